@@ -1,0 +1,42 @@
+// The late-bound protocol over AutomationObject handles. Nothing raises: a failure
+// yields the empty value of the result type and is recorded as the last call's success.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string_view>
+
+#include "automation/automation_object.h"
+#include "automation/variant.h"
+
+namespace vesperin {
+
+using Args = std::initializer_list<Variant>;
+
+Text GetTextProperty(const AutomationObject& object, std::string_view name, Args args = {});
+double GetNumberProperty(const AutomationObject& object, std::string_view name, Args args = {});
+AutomationObject GetObjectProperty(const AutomationObject& object, std::string_view name, Args args = {});
+Variant GetVariantProperty(const AutomationObject& object, std::string_view name, Args args = {});
+
+void CallMethod(const AutomationObject& object, std::string_view name, Args args = {});
+Text CallTextMethod(const AutomationObject& object, std::string_view name, Args args = {});
+bool CallBoolMethod(const AutomationObject& object, std::string_view name, Args args = {});
+AutomationObject CallObjectMethod(const AutomationObject& object, std::string_view name, Args args = {});
+
+// True when the write succeeded.
+bool SetProperty(const AutomationObject& object, std::string_view name, const Variant& value);
+
+// The standard conversions; also used for the results above.
+Text VariantToText(const Variant& value);
+double VariantToNumber(const Variant& value);
+// Success of the last call on this thread (false after any failure, true after success).
+bool LastCallSucceeded();
+
+// Classes created by name ("VBScript.RegExp") or class id in braces.
+using ClassFactory = std::function<std::shared_ptr<Dispatch>()>;
+void RegisterClass(std::string_view className, ClassFactory factory);
+// True on success: the previous object released, the new one stored. False: handle unchanged.
+bool CreateObject(AutomationObject& handle, std::string_view className);
+
+}  // namespace vesperin

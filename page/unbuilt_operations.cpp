@@ -1,0 +1,144 @@
+// Operations whose families are not built yet: each does nothing and returns its empty
+// result, so the operation table keeps its full shape. A family's file takes its
+// definitions over from here as it is built.
+#include <memory>
+
+#include "page/page_automation.h"
+
+namespace vesperin {
+
+// binding
+bool PageAutomation::AttachWindow(WindowHandle /*window*/, bool /*attach*/) { return false; }
+WindowHandle PageAutomation::FindDocumentWindow(WindowHandle /*window*/) { return 0; }
+bool PageAutomation::GetDocumentFromWindow(WindowHandle /*window*/, AutomationObject& /*document*/) { return false; }
+bool PageAutomation::ListDocumentWindows(WindowHandle /*window*/, WindowList& /*windows*/) { return false; }
+
+// element lookup and document content
+AutomationObject PageAutomation::GetControlByIndex(int32_t /*index*/, int32_t /*kind*/) { return {}; }
+AutomationObject PageAutomation::GetElementByNameOrId(TextView /*key*/) { return {}; }
+AutomationObject PageAutomation::GetElementAtPoint(int32_t /*x*/, int32_t /*y*/) { return {}; }
+void PageAutomation::Navigate(TextView /*url*/) { }
+bool PageAutomation::FocusControlByIndex(int32_t /*index*/, int32_t /*kind*/) { return false; }
+Text PageAutomation::GetPageText() { return {}; }
+Text PageAutomation::GetPageHtml() { return {}; }
+void PageAutomation::GetElementInfoAtPoint(int32_t /*x*/, int32_t /*y*/, Text* /*url*/, Text* /*tagName*/, Text* /*innerText*/, Text* /*name*/, Text* /*id*/, Text* /*href*/, Text* /*outerHTML*/) { }
+Text PageAutomation::GetElementInnerHtml(const AutomationObject& /*element*/) { return {}; }
+void PageAutomation::WriteDocument(TextView /*markup*/) { }
+AutomationObject PageAutomation::GetElementsByTagName(TextView /*tag*/) { return {}; }
+Text PageAutomation::GetElementInnerText(const AutomationObject& /*element*/) { return {}; }
+bool PageAutomation::SetElementInnerHtml(const AutomationObject& /*element*/, TextView /*text*/) { return false; }
+bool PageAutomation::SetElementInnerText(const AutomationObject& /*element*/, TextView /*text*/) { return false; }
+bool PageAutomation::SetElementOuterHtml(const AutomationObject& /*element*/, TextView /*text*/) { return false; }
+bool PageAutomation::SetElementOuterText(const AutomationObject& /*element*/, TextView /*text*/) { return false; }
+Text PageAutomation::GetElementOuterHtml(const AutomationObject& /*element*/) { return {}; }
+Text PageAutomation::GetElementOuterText(const AutomationObject& /*element*/) { return {}; }
+bool PageAutomation::SetElementValue(TextView /*key*/, TextView /*value*/) { return false; }
+AutomationObject PageAutomation::FindElementByNameOrId(TextView /*key*/) { return {}; }
+void PageAutomation::ProbeElementsByName(TextView /*key*/) { }
+void PageAutomation::ProbeElementsByNameAgain(TextView /*key*/) { }
+void PageAutomation::FindSelect(Text* /*key*/) { }
+
+// scripts, selection and pop-ups
+bool PageAutomation::SetElementVisible(TextView /*key*/, bool /*visible*/) { return false; }
+Text PageAutomation::GetSelectedText(int32_t /*form*/) { return {}; }
+void PageAutomation::SuppressScriptDialogs() { }
+void PageAutomation::LabelAllControls() { }
+void PageAutomation::PasteHtmlAtSelection(TextView /*markup*/) { }
+Text PageAutomation::GetDocumentProperty(TextView /*name*/, TextView /*argument*/) { return {}; }
+Text PageAutomation::ColorToHex(int32_t /*colour*/) { return {}; }
+void PageAutomation::RunScript(TextView /*code*/, int32_t /*language*/) { }
+bool PageAutomation::FireElementEvent(const AutomationObject& /*element*/, TextView /*eventName*/) { return false; }
+AutomationObject PageAutomation::ShowPopup(int32_t /*x*/, int32_t /*y*/, int32_t /*width*/, int32_t /*height*/, TextView /*content*/, std::optional<int32_t> /*backgroundColour*/, std::optional<int32_t> /*borderWidth*/, std::optional<int32_t> /*borderColour*/, const AutomationObject* /*anchor*/) { return {}; }
+void PageAutomation::HidePopup(const AutomationObject& /*popup*/) { }
+
+// links
+int32_t PageAutomation::ListLinks(TextList* /*tagNames*/, TextList* /*texts*/, TextList* /*addresses*/, PositionList* /*positions*/, TextList* /*ids*/, TextList* /*markup*/) { return 0; }
+int32_t PageAutomation::GetLinkCount() { return 0; }
+bool PageAutomation::ClickLink(TextView /*key*/) { return false; }
+int32_t PageAutomation::GetLinkIndex(TextView /*key*/) { return 0; }
+Text PageAutomation::GetLinkAddressByIndex(int32_t /*index*/, bool /*showMessage*/) { return {}; }
+Text PageAutomation::GetLinkTextByIndex(int32_t /*index*/, bool /*showMessage*/) { return {}; }
+
+// buttons
+int32_t PageAutomation::GetButtonCount(bool /*markNumbers*/) { return 0; }
+int32_t PageAutomation::GetButtonIndex(TextView /*key*/) { return 0; }
+bool PageAutomation::ClickButton(TextView /*key*/) { return false; }
+bool PageAutomation::SetButtonIdByIndex(int32_t /*index*/, TextView /*id*/) { return false; }
+bool PageAutomation::SetButtonNameByIndex(int32_t /*index*/, TextView /*name*/) { return false; }
+void PageAutomation::GetButtonInfoByIndex(int32_t /*index*/, Text* /*value*/, Text* /*name*/, Text* /*id*/, Text* /*type*/) { }
+int32_t PageAutomation::ListButtons(TextList* /*tagNames*/, TextList* /*values*/, TextList* /*names*/, TextList* /*ids*/, TextList* /*types*/, TextList* /*outerHtmls*/, bool /*markNumbers*/) { return 0; }
+
+// text boxes
+bool PageAutomation::FillTextBox(TextView /*key*/, TextView /*value*/, bool /*noFocus*/) { return false; }
+Text PageAutomation::GetTextBoxValue(TextView /*key*/) { return {}; }
+int32_t PageAutomation::GetTextBoxCount(bool /*markNumbers*/) { return 0; }
+int32_t PageAutomation::GetTextBoxIndex(TextView /*key*/) { return 0; }
+bool PageAutomation::SetTextBoxIdByIndex(int32_t /*index*/, TextView /*id*/) { return false; }
+bool PageAutomation::SetTextBoxNameByIndex(int32_t /*index*/, TextView /*name*/) { return false; }
+void PageAutomation::GetTextBoxInfoByIndex(int32_t /*index*/, Text* /*value*/, Text* /*name*/, Text* /*id*/, Text* /*type*/) { }
+int32_t PageAutomation::ListTextBoxes(TextList* /*tagNames*/, TextList* /*values*/, TextList* /*names*/, TextList* /*ids*/, TextList* /*types*/, TextList* /*outerHtmls*/, bool /*markNumbers*/) { return 0; }
+
+// multi-line text boxes
+bool PageAutomation::FillTextArea(TextView /*key*/, TextView /*value*/) { return false; }
+Text PageAutomation::GetTextAreaValue(TextView /*key*/) { return {}; }
+int32_t PageAutomation::GetTextAreaCount(bool /*markNumbers*/) { return 0; }
+void PageAutomation::GetTextAreaInfoByIndex(int32_t /*index*/, Text* /*value*/, Text* /*name*/, Text* /*id*/, Text* /*type*/) { }
+int32_t PageAutomation::GetTextAreaIndex(TextView /*key*/) { return 0; }
+int32_t PageAutomation::ListTextAreas(TextList* /*tagNames*/, TextList* /*values*/, TextList* /*names*/, TextList* /*ids*/, TextList* /*types*/, TextList* /*outerHtmls*/, bool /*markNumbers*/) { return 0; }
+
+// radio buttons
+int32_t PageAutomation::GetRadioCount(bool /*markNumbers*/) { return 0; }
+Text PageAutomation::GetRadioInfoByIndex(int32_t /*index*/, Text* /*text*/, Text* /*name*/, Text* /*id*/, Text* /*state*/) { return {}; }
+bool PageAutomation::SetRadioValueByIndex(int32_t /*index*/, TextView /*value*/) { return false; }
+bool PageAutomation::SetRadioNameByIndex(int32_t /*index*/, TextView /*name*/) { return false; }
+bool PageAutomation::CheckRadio(TextView /*key*/) { return false; }
+bool PageAutomation::UncheckRadio(TextView /*key*/) { return false; }
+int32_t PageAutomation::ListRadios(TextList* /*tagNames*/, TextList* /*names*/, TextList* /*ids*/, TextList* /*states*/, TextList* /*texts*/, TextList* /*outerHtmls*/, bool /*markNumbers*/) { return 0; }
+
+// check boxes
+int32_t PageAutomation::GetCheckBoxCount(bool /*markNumbers*/) { return 0; }
+Text PageAutomation::GetCheckBoxInfoByIndex(int32_t /*index*/, Text* /*text*/, Text* /*name*/, Text* /*id*/, Text* /*state*/) { return {}; }
+bool PageAutomation::SetCheckBoxValueByIndex(int32_t /*index*/, TextView /*value*/) { return false; }
+bool PageAutomation::SetCheckBoxNameByIndex(int32_t /*index*/, TextView /*name*/) { return false; }
+bool PageAutomation::CheckCheckBox(TextView /*key*/) { return false; }
+bool PageAutomation::UncheckCheckBox(TextView /*key*/) { return false; }
+int32_t PageAutomation::ListCheckBoxes(TextList* /*tagNames*/, TextList* /*names*/, TextList* /*ids*/, TextList* /*states*/, TextList* /*texts*/, TextList* /*outerHtmls*/, bool /*markNumbers*/) { return 0; }
+
+// combo boxes
+int32_t PageAutomation::GetComboCount(bool /*markNumbers*/) { return 0; }
+int32_t PageAutomation::GetComboItemCount(int32_t /*comboIndex*/) { return 0; }
+Text PageAutomation::GetComboItemText(int32_t /*comboIndex*/, int32_t /*itemIndex*/) { return {}; }
+bool PageAutomation::SetComboItemText(int32_t /*comboIndex*/, int32_t /*itemIndex*/, TextView /*text*/) { return false; }
+Text PageAutomation::GetComboItemValue(int32_t /*comboIndex*/, int32_t /*itemIndex*/) { return {}; }
+bool PageAutomation::SetComboItemValue(int32_t /*comboIndex*/, int32_t /*itemIndex*/, int32_t /*value*/) { return false; }
+int32_t PageAutomation::GetComboSelectedIndex(int32_t /*comboIndex*/) { return 0; }
+bool PageAutomation::SelectComboItemByIndex(int32_t /*comboIndex*/, int32_t /*itemIndex*/, bool /*byKeyboard*/) { return false; }
+bool PageAutomation::SelectComboItemByText(int32_t /*comboIndex*/, TextView /*key*/) { return false; }
+int32_t PageAutomation::ListComboBoxes(TextList* /*tagNames*/, TextList* /*names*/, TextList* /*ids*/, TextList* /*optionCounts*/, TextList* /*outerHtmls*/, bool /*markNumbers*/) { return 0; }
+
+// advanced buttons
+int32_t PageAutomation::GetAdvancedButtonCount(bool /*markNumbers*/) { return 0; }
+Text PageAutomation::GetAdvancedButtonField(TextView /*key*/, int32_t /*field*/) { return {}; }
+bool PageAutomation::SetAdvancedButtonField(TextView /*key*/, TextView /*value*/, int32_t /*field*/) { return false; }
+bool PageAutomation::ClickAdvancedButton(TextView /*key*/) { return false; }
+int32_t PageAutomation::ListAdvancedButtons(TextList* /*tagNames*/, TextList* /*texts*/, TextList* /*names*/, TextList* /*ids*/, TextList* /*types*/, TextList* /*outerHtmls*/, bool /*markNumbers*/) { return 0; }
+
+// forms and frames
+bool PageAutomation::SubmitForm(TextView /*key*/) { return false; }
+int32_t PageAutomation::GetFormIndex(TextView /*key*/) { return 0; }
+int32_t PageAutomation::GetFormCount() { return 0; }
+Text PageAutomation::GetFormIdByIndex(int32_t /*index*/, bool /*showMessage*/) { return {}; }
+Text PageAutomation::GetFormNameByIndex(int32_t /*index*/, bool /*showMessage*/) { return {}; }
+AutomationObject PageAutomation::GetFrameElement(Text& /*key*/, int32_t /*keyKind*/) { return {}; }
+AutomationObject PageAutomation::GetFrame(Text& /*key*/, int32_t /*keyKind*/) { return {}; }
+int32_t PageAutomation::GetFrameIndex(TextView /*key*/) { return 0; }
+int32_t PageAutomation::GetFrameCount() { return 0; }
+Text PageAutomation::GetFrameIdByIndex(int32_t /*index*/, bool /*showMessage*/) { return {}; }
+Text PageAutomation::GetFrameNameByIndex(int32_t /*index*/, bool /*showMessage*/) { return {}; }
+
+// images and image buttons
+bool PageAutomation::ClickImageButtonByIndex(int32_t /*index*/) { return false; }
+void PageAutomation::ClickImageButtonBySource(TextView /*fragment*/) { }
+void PageAutomation::ListImageSources(TextList& /*sources*/) { }
+
+}  // namespace vesperin
