@@ -1,0 +1,43 @@
+// RegexMatcher: compiles a pattern with three options through the "VBScript.RegExp"
+// class, runs it over a text, then reads matches and groups by number (from 1).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "automation/automation_object.h"
+#include "text/text.h"
+
+namespace vesperin {
+
+class RegexMatcher {
+ public:
+  RegexMatcher() = default;  // both handles empty, matchCount 0
+
+  void Destroy();
+  std::unique_ptr<RegexMatcher> Copy() const;
+  // Omitted options count as true.
+  bool Create(TextView pattern, std::optional<bool> ignoreCase = std::nullopt,
+              std::optional<bool> multiline = std::nullopt, std::optional<bool> global = std::nullopt);
+  Text GetPattern() const;
+  Text Replace(TextView source, TextView replacement);
+  int32_t Execute(TextView text);
+  int32_t MatchCount() const { return matchCount_; }
+  Text MatchText(int32_t i) const;
+  Text SubMatchText(int32_t i, int32_t j) const;
+  int32_t SubMatchCount() const;
+
+ private:
+  AutomationObject regExp_;
+  AutomationObject matches_;
+  int32_t matchCount_ = 0;
+};
+
+inline constexpr std::size_t kRegexOperationCount = 10;
+// The class's operations in their fixed order.
+const std::array<std::string_view, kRegexOperationCount>& RegexOperationTable();
+
+}  // namespace vesperin
