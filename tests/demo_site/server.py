@@ -215,6 +215,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.send_page(body)
         if path == "/redirect":
             return self.redirect(query.get("to", ["/space/1000"])[0])
+        if path == "/loop":
+            return self.redirect("/loop")
         if path == "/echo":
             return self.send_page(self.requestline + "\r\n" + str(self.headers), content_type="text/plain")
         if path == "/login":
