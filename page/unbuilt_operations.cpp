@@ -7,12 +7,6 @@
 
 namespace vesperin {
 
-// binding
-bool PageAutomation::AttachWindow(WindowHandle /*window*/, bool /*attach*/) { return false; }
-WindowHandle PageAutomation::FindDocumentWindow(WindowHandle /*window*/) { return 0; }
-bool PageAutomation::GetDocumentFromWindow(WindowHandle /*window*/, AutomationObject& /*document*/) { return false; }
-bool PageAutomation::ListDocumentWindows(WindowHandle /*window*/, WindowList& /*windows*/) { return false; }
-
 // element lookup and document content
 AutomationObject PageAutomation::GetControlByIndex(int32_t /*index*/, int32_t /*kind*/) { return {}; }
 AutomationObject PageAutomation::GetElementByNameOrId(TextView /*key*/) { return {}; }

@@ -1,0 +1,73 @@
+// Binding to a browser window: finding the document windows below a window and obtaining
+// the document object from one.
+#include <cstring>
+
+#include "page/page_automation.h"
+#include "page/pump_step.h"
+
+namespace vesperin {
+namespace {
+
+constexpr const char* kDocumentWindowClass = "Internet Explorer_Server";
+
+// The class name read into a 255-character buffer, compared exactly (letter case counts).
+bool IsDocumentWindow(WindowHandle window) {
+  char className[255] = {};
+  GetClassNameA(window, className, static_cast<int>(sizeof className));
+  return std::strcmp(className, kDocumentWindowClass) == 0;
+}
+
+WindowHandle FirstChild(WindowHandle window) { return FindWindowExA(window, 0, nullptr, nullptr); }
+WindowHandle NextSibling(WindowHandle parent, WindowHandle child) {
+  return FindWindowExA(parent, child, nullptr, nullptr);
+}
+
+// Pre-order: a child is tested before its descendants, its whole subtree before its next sibling.
+WindowHandle FindBelow(WindowHandle window) {
+  for (WindowHandle child = FirstChild(window); child > 0;) {
+    if (IsDocumentWindow(child)) return child;
+    if (WindowHandle found = FindBelow(child); found != 0) return found;
+    child = NextSibling(window, child);
+    PumpStep();
+  }
+  return 0;
+}
+
+void ListBelow(WindowHandle window, WindowList& windows) {
+  for (WindowHandle child = FirstChild(window); child != 0;) {
+    if (IsDocumentWindow(child)) windows.push_back(child);
+    ListBelow(child, windows);
+    child = NextSibling(window, child);
+    PumpStep();
+  }
+}
+
+}  // namespace
+
+bool PageAutomation::AttachWindow(WindowHandle window, bool attach) {
+  if (!attach) return false;
+  return GetDocumentFromWindow(window, document_);
+}
+
+WindowHandle PageAutomation::FindDocumentWindow(WindowHandle window) { return FindBelow(window); }
+
+bool PageAutomation::GetDocumentFromWindow(WindowHandle window, AutomationObject& document) {
+  if (!IsDocumentWindow(window)) {
+    window = FindDocumentWindow(window);
+    if (window == 0) return false;
+  }
+  const uint32_t message = RegisterWindowMessageA("WM_HTML_GETOBJECT");
+  uintptr_t result = 0;
+  // A window that does not answer in time, or is hung, leaves result at 0 and the
+  // conversion below fails.
+  SendMessageTimeoutA(window, message, 0, 0, SMTO_ABORTIFHUNG, 1000, &result);
+  const long status = ObjectFromLresult(result, IID_IHTMLDocument, 0, document);
+  return status == 0;
+}
+
+bool PageAutomation::ListDocumentWindows(WindowHandle window, WindowList& windows) {
+  ListBelow(window, windows);
+  return !windows.empty();
+}
+
+}  // namespace vesperin

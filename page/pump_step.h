@@ -1,0 +1,10 @@
+// The pump step of long loops: lets the messages waiting for the GUI thread run, so a walk
+// over a large page or a deep window tree leaves the window responsive.
+#pragma once
+
+namespace vesperin {
+
+// Dispatches the waiting messages when the queue reports input; otherwise does nothing.
+void PumpStep();
+
+}  // namespace vesperin
