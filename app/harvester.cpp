@@ -1,0 +1,43 @@
+// The page harvester: fetches the browser's current address again over HTTP and queues
+// every space address that the two fixed patterns find in it.
+#include "app/http_fetch.h"
+#include "app/spider.h"
+#include "text/text_helpers.h"
+
+namespace vesperin {
+namespace {
+
+// A friend's picture cell: group 1 is the space's address relative to the site.
+constexpr char kCellPattern[] = "<td align=\"center\" valign=\"bottom\">\r\n\t<a href=\"(.*?)\" target";
+// A comment writer's call: group 2 is the space's absolute address.
+constexpr char kCallPattern[] = "writebcmt(.*?),\"(.*?)profile\",";
+static_assert(sizeof kCellPattern - 1 == 60 && sizeof kCallPattern - 1 == 30);
+
+constexpr char kLineBreak[] = "\r\n";
+
+}  // namespace
+
+void Spider::HarvestPage() {
+  if (!state_.matcher) return;
+  RegexMatcher& matcher = *state_.matcher;
+
+  const Text address = host_.BrowserLocation();
+  const Text body = FetchBody(address, [this](TextView location) { return host_.BrowserCookieHeader(location); });
+  const TextView page = TextView(body).substr(0, body.find('\0'));
+
+  matcher.Create(kCellPattern);
+  matcher.Execute(page);
+  const int32_t cells = matcher.MatchCount();
+  for (int32_t i = 1; i <= cells; ++i) {
+    host_.AppendEditText(Control::编辑框_采集, ConcatText({settings_.siteRoot, matcher.SubMatchText(i, 1), kLineBreak}));
+  }
+
+  matcher.Create(kCallPattern);
+  matcher.Execute(page);
+  const int32_t calls = matcher.MatchCount();
+  for (int32_t j = 1; j <= calls; ++j) {
+    host_.AppendEditText(Control::编辑框_采集, ConcatText({matcher.SubMatchText(j, 2), kLineBreak}));
+  }
+}
+
+}  // namespace vesperin
