@@ -1,0 +1,66 @@
+// Classes created by name. The registry is built on first use, with the regex class
+// already in it, so no registration depends on the order of static initialisation.
+#include <exception>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "automation/late_bound.h"
+#include "automation/member_name.h"
+#include "automation/regexp_class.h"
+
+namespace vesperin {
+namespace {
+
+std::string Key(std::string_view className) {
+  std::string key(className);
+  for (char& c : key) c = AsciiLower(c);
+  return key;
+}
+
+class ClassRegistry {
+ public:
+  static ClassRegistry& Instance() {
+    static ClassRegistry registry;
+    return registry;
+  }
+
+  void Register(std::string_view className, ClassFactory factory) {
+    const std::lock_guard lock(mutex_);
+    factories_[Key(className)] = std::move(factory);
+  }
+
+  ClassFactory Find(std::string_view className) {
+    const std::lock_guard lock(mutex_);
+    const auto found = factories_.find(Key(className));
+    return found == factories_.end() ? ClassFactory() : found->second;
+  }
+
+ private:
+  ClassRegistry() { factories_[Key(kRegExpClassName)] = &CreateRegExpObject; }
+
+  std::mutex mutex_;
+  std::map<std::string, ClassFactory> factories_;
+};
+
+}  // namespace
+
+void RegisterClass(std::string_view className, ClassFactory factory) {
+  ClassRegistry::Instance().Register(className, std::move(factory));
+}
+
+bool CreateObject(AutomationObject& handle, std::string_view className) {
+  std::shared_ptr<Dispatch> object;
+  if (const ClassFactory factory = ClassRegistry::Instance().Find(className)) {
+    try {
+      object = factory();
+    } catch (const std::exception&) {
+      object.reset();
+    }
+  }
+  if (!object) return false;
+  handle = AutomationObject(std::move(object));
+  return true;
+}
+
+}  // namespace vesperin

@@ -1,0 +1,130 @@
+#include "automation/compiled_pattern.h"
+
+#include <algorithm>
+
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
+#include "automation/pattern_translation.h"
+
+namespace vesperin {
+namespace {
+
+// Bounds that turn a runaway pattern into "no further match" instead of a hang. The match
+// limit counts steps from one start position; a lazy "(.*?)" takes one step per character,
+// so the limit grows with the text and a linear scan of a whole long text stays within it.
+constexpr uint64_t kMatchLimitBase = 10'000'000;
+constexpr uint64_t kMatchLimitStepsPerUnit = 4;
+constexpr uint32_t kHeapLimitKiB = 256 * 1024;
+constexpr std::size_t kJitStackStart = 32 * 1024;
+constexpr std::size_t kJitStackMax = 256 * 1024 * 1024;  // reserved address space, filled on demand
+
+struct CodeFree { void operator()(pcre2_code* p) const { pcre2_code_free(p); } };
+struct CompileContextFree { void operator()(pcre2_compile_context* p) const { pcre2_compile_context_free(p); } };
+struct MatchContextFree { void operator()(pcre2_match_context* p) const { pcre2_match_context_free(p); } };
+struct MatchDataFree { void operator()(pcre2_match_data* p) const { pcre2_match_data_free(p); } };
+struct JitStackFree { void operator()(pcre2_jit_stack* p) const { pcre2_jit_stack_free(p); } };
+
+using CodePtr = std::unique_ptr<pcre2_code, CodeFree>;
+using CompileContextPtr = std::unique_ptr<pcre2_compile_context, CompileContextFree>;
+using MatchContextPtr = std::unique_ptr<pcre2_match_context, MatchContextFree>;
+using MatchDataPtr = std::unique_ptr<pcre2_match_data, MatchDataFree>;
+using JitStackPtr = std::unique_ptr<pcre2_jit_stack, JitStackFree>;
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The position one character after `at`: a surrogate pair is one character.
+std::size_t NextCharacter(std::u16string_view text, std::size_t at) {
+  if (at + 1 < text.size() && IsHighSurrogate(text[at]) && IsLowSurrogate(text[at + 1])) return at + 2;
+  return at + 1;
+}
+
+CodePtr CompileCode(std::u16string_view pattern, PatternFlags flags) {
+  const CompileContextPtr context(pcre2_compile_context_create(nullptr));
+  if (!context) return nullptr;
+  pcre2_set_newline(context.get(), PCRE2_NEWLINE_LF);
+  pcre2_set_compile_extra_options(context.get(), PCRE2_EXTRA_ALT_BSUX);
+  uint32_t options = PCRE2_UTF | PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF |
+                     PCRE2_NEVER_BACKSLASH_C;
+  if (flags.ignoreCase) options |= PCRE2_CASELESS;
+  options |= flags.multiline ? PCRE2_MULTILINE : PCRE2_DOLLAR_ENDONLY;
+  const std::u16string source = TranslatePattern(pattern, flags.multiline);
+  int error = 0;
+  PCRE2_SIZE errorOffset = 0;
+  CodePtr code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()), source.size(), options, &error,
+                             &errorOffset, context.get()));
+  if (code) pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);  // without JIT the interpreter runs
+  return code;
+}
+
+}  // namespace
+
+std::optional<MatchList::Span> MatchList::Group(std::size_t match, uint32_t group) const {
+  if (match >= Count() || group > groupCount_) return std::nullopt;
+  const std::size_t at = match * Stride() + 2 * std::size_t{group};
+  if (offsets_[at] == kUnset) return std::nullopt;
+  return Span{offsets_[at], offsets_[at + 1]};
+}
+
+void MatchList::Add(const std::size_t* ovector) {
+  for (std::size_t k = 0; k < Stride(); ++k) {
+    offsets_.push_back(ovector[k] == PCRE2_UNSET ? kUnset : static_cast<uint32_t>(ovector[k]));
+  }
+}
+
+struct CompiledPattern::Engine {
+  CodePtr code;
+  MatchContextPtr matchContext;
+  JitStackPtr jitStack;
+};
+
+CompiledPattern::CompiledPattern(std::unique_ptr<Engine> engine) : engine_(std::move(engine)) {}
+CompiledPattern::~CompiledPattern() = default;
+
+std::unique_ptr<CompiledPattern> CompiledPattern::Compile(std::u16string_view pattern, PatternFlags flags) {
+  auto engine = std::make_unique<Engine>();
+  engine->code = CompileCode(pattern, flags);
+  engine->matchContext.reset(pcre2_match_context_create(nullptr));
+  engine->jitStack.reset(pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr));
+  if (!engine->code || !engine->matchContext || !engine->jitStack) return nullptr;
+  pcre2_set_heap_limit(engine->matchContext.get(), kHeapLimitKiB);
+  pcre2_jit_stack_assign(engine->matchContext.get(), nullptr, engine->jitStack.get());
+  return std::unique_ptr<CompiledPattern>(new CompiledPattern(std::move(engine)));
+}
+
+uint32_t CompiledPattern::GroupCount() const {
+  uint32_t count = 0;
+  pcre2_pattern_info(engine_->code.get(), PCRE2_INFO_CAPTURECOUNT, &count);
+  return count;
+}
+
+MatchList CompiledPattern::FindMatches(std::u16string_view text, bool global) {
+  MatchList matches(GroupCount());
+  // Offsets are kept in 32 bits; a text beyond that is not searched.
+  if (text.size() >= UINT32_MAX) return matches;
+  const MatchDataPtr data(pcre2_match_data_create_from_pattern(engine_->code.get(), nullptr));
+  if (!data) return matches;
+  const uint64_t limit = std::min<uint64_t>(kMatchLimitBase + kMatchLimitStepsPerUnit * text.size(), UINT32_MAX);
+  pcre2_set_match_limit(engine_->matchContext.get(), static_cast<uint32_t>(limit));
+  pcre2_set_depth_limit(engine_->matchContext.get(), static_cast<uint32_t>(limit));
+  const auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
+  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
+  uint32_t options = 0;  // the first search checks the text is valid UTF-16, later ones need not
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    const int rc =
+        pcre2_match(engine_->code.get(), subject, text.size(), from, options, data.get(), engine_->matchContext.get());
+    if (rc <= 0) break;  // no match, a limit reached, or invalid text
+    options = PCRE2_NO_UTF_CHECK;
+    const std::size_t start = ovector[0];
+    const std::size_t end = ovector[1];
+    if (end < start) break;  // only \K in a lookaround does this, and \K is not in the language
+    matches.Add(ovector);
+    if (!global) break;
+    from = end == start ? NextCharacter(text, end) : end;
+  }
+  return matches;
+}
+
+}  // namespace vesperin

@@ -1,0 +1,64 @@
+// A pattern compiled by PCRE2 for UTF-16 texts (JIT where the machine allows), and the
+// left-to-right search for its matches by ECMAScript's rules.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace vesperin {
+
+// Where the matches found in one text lie, in UTF-16 units.
+class MatchList {
+ public:
+  struct Span {
+    uint32_t start;
+    uint32_t end;
+  };
+
+  explicit MatchList(uint32_t groupCount = 0) : groupCount_(groupCount) {}
+
+  uint32_t GroupCount() const { return groupCount_; }
+  std::size_t Count() const { return offsets_.size() / Stride(); }
+  // Group 0 is the whole match; nullopt for a group that took no part in the match.
+  std::optional<Span> Group(std::size_t match, uint32_t group) const;
+  // One match: start and end of group 0 to GroupCount(), SIZE_MAX for an unset group.
+  void Add(const std::size_t* ovector);
+
+ private:
+  static constexpr uint32_t kUnset = UINT32_MAX;
+  std::size_t Stride() const { return 2 * (std::size_t{groupCount_} + 1); }
+
+  uint32_t groupCount_;
+  std::vector<uint32_t> offsets_;
+};
+
+struct PatternFlags {
+  bool ignoreCase = false;
+  bool multiline = false;
+};
+
+class CompiledPattern {
+ public:
+  // nullptr when the pattern is not valid ECMAScript as PCRE2 reads it after translation.
+  static std::unique_ptr<CompiledPattern> Compile(std::u16string_view pattern, PatternFlags flags);
+  ~CompiledPattern();
+  CompiledPattern(const CompiledPattern&) = delete;
+  CompiledPattern& operator=(const CompiledPattern&) = delete;
+
+  uint32_t GroupCount() const;
+  // The matches in text from its start, each search beginning where the last match ended,
+  // one character further after an empty match; only the first unless global. A search
+  // that exceeds the engine's limits (a runaway pattern) ends the list.
+  MatchList FindMatches(std::u16string_view text, bool global);
+
+ private:
+  struct Engine;
+  explicit CompiledPattern(std::unique_ptr<Engine> engine);
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace vesperin

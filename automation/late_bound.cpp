@@ -1,0 +1,106 @@
+#include "automation/late_bound.h"
+
+#include <exception>
+#include <optional>
+#include <span>
+
+#include "automation/dispatch.h"
+#include "automation/variant_conversion.h"
+
+namespace vesperin {
+namespace {
+
+thread_local bool lastCallSucceeded = true;
+
+// The value, or the empty value of its type; records whether there was one.
+template <typename T>
+T Settle(std::optional<T> result) {
+  lastCallSucceeded = result.has_value();
+  return result ? std::move(*result) : T{};
+}
+
+std::span<const Variant> AsSpan(Args args) { return {args.begin(), args.size()}; }
+
+// Runs one request on the object behind the handle; an empty handle or anything
+// thrown by the object counts as a failed call.
+template <typename Request>
+std::optional<Variant> Ask(const AutomationObject& object, Request request) {
+  if (object.IsEmpty()) return std::nullopt;
+  try {
+    return request(*object.get());
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<Variant> Read(const AutomationObject& object, std::string_view name, Args args) {
+  return Ask(object, [&](Dispatch& d) { return d.Get(name, AsSpan(args)); });
+}
+
+std::optional<Variant> Invoke(const AutomationObject& object, std::string_view name, Args args) {
+  return Ask(object, [&](Dispatch& d) { return d.Call(name, AsSpan(args)); });
+}
+
+std::optional<Text> AsText(const std::optional<Variant>& v) { return v ? ConvertToText(*v) : std::nullopt; }
+std::optional<double> AsNumber(const std::optional<Variant>& v) { return v ? ConvertToNumber(*v) : std::nullopt; }
+std::optional<bool> AsBool(const std::optional<Variant>& v) { return v ? ConvertToBool(*v) : std::nullopt; }
+std::optional<AutomationObject> AsObject(const std::optional<Variant>& v) {
+  const AutomationObject* object = v ? v->As<AutomationObject>() : nullptr;
+  if (object == nullptr || object->IsEmpty()) return std::nullopt;
+  return *object;
+}
+
+}  // namespace
+
+Text GetTextProperty(const AutomationObject& object, std::string_view name, Args args) {
+  return Settle(AsText(Read(object, name, args)));
+}
+
+double GetNumberProperty(const AutomationObject& object, std::string_view name, Args args) {
+  return Settle(AsNumber(Read(object, name, args)));
+}
+
+AutomationObject GetObjectProperty(const AutomationObject& object, std::string_view name, Args args) {
+  return Settle(AsObject(Read(object, name, args)));
+}
+
+Variant GetVariantProperty(const AutomationObject& object, std::string_view name, Args args) {
+  return Settle(Read(object, name, args));
+}
+
+void CallMethod(const AutomationObject& object, std::string_view name, Args args) {
+  Settle(Invoke(object, name, args));
+}
+
+Text CallTextMethod(const AutomationObject& object, std::string_view name, Args args) {
+  return Settle(AsText(Invoke(object, name, args)));
+}
+
+bool CallBoolMethod(const AutomationObject& object, std::string_view name, Args args) {
+  return Settle(AsBool(Invoke(object, name, args)));
+}
+
+AutomationObject CallObjectMethod(const AutomationObject& object, std::string_view name, Args args) {
+  return Settle(AsObject(Invoke(object, name, args)));
+}
+
+bool SetProperty(const AutomationObject& object, std::string_view name, const Variant& value) {
+  bool written = false;
+  if (!object.IsEmpty()) {
+    try {
+      written = object.get()->Put(name, value);
+    } catch (const std::exception&) {
+      written = false;
+    }
+  }
+  lastCallSucceeded = written;
+  return written;
+}
+
+Text VariantToText(const Variant& value) { return Settle(ConvertToText(value)); }
+
+double VariantToNumber(const Variant& value) { return Settle(ConvertToNumber(value)); }
+
+bool LastCallSucceeded() { return lastCallSucceeded; }
+
+}  // namespace vesperin

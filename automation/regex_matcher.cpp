@@ -1,0 +1,84 @@
+#include "automation/regex_matcher.h"
+
+#include <cmath>
+
+#include "automation/late_bound.h"
+#include "automation/regexp_class.h"
+
+namespace vesperin {
+namespace {
+
+int32_t TruncateToInt32(double value) {
+  if (!(std::fabs(value) < 2147483648.0)) return 0;  // also NaN: no count is that large
+  return static_cast<int32_t>(value);
+}
+
+// Collections of the class count from 0 and take their index as a real number.
+Variant CollectionIndex(int32_t number) { return Variant(static_cast<double>(number) - 1); }
+
+AutomationObject MatchObject(const AutomationObject& matches, int32_t i) {
+  return GetObjectProperty(matches, "Item", {CollectionIndex(i)});
+}
+
+}  // namespace
+
+void RegexMatcher::Destroy() {
+  regExp_.Clear();
+  matches_.Clear();
+}
+
+std::unique_ptr<RegexMatcher> RegexMatcher::Copy() const { return std::make_unique<RegexMatcher>(*this); }
+
+bool RegexMatcher::Create(TextView pattern, std::optional<bool> ignoreCase, std::optional<bool> multiline,
+                          std::optional<bool> global) {
+  matches_.Clear();
+  regExp_.Clear();
+  CreateObject(regExp_, kRegExpClassName);
+  if (regExp_.IsEmpty()) return false;
+  matchCount_ = 0;
+  SetProperty(regExp_, "IgnoreCase", ignoreCase.value_or(true));
+  SetProperty(regExp_, "Multiline", multiline.value_or(true));
+  SetProperty(regExp_, "Global", global.value_or(true));
+  SetProperty(regExp_, "Pattern", pattern);
+  return true;
+}
+
+Text RegexMatcher::GetPattern() const {
+  if (regExp_.IsEmpty()) return Text();
+  return GetTextProperty(regExp_, "Pattern");
+}
+
+Text RegexMatcher::Replace(TextView source, TextView replacement) {
+  return CallTextMethod(regExp_, "Replace", {source, replacement});
+}
+
+int32_t RegexMatcher::Execute(TextView text) {
+  matches_ = CallObjectMethod(regExp_, "Execute", {text});
+  matchCount_ = TruncateToInt32(GetNumberProperty(matches_, "Count"));
+  return matchCount_;
+}
+
+Text RegexMatcher::MatchText(int32_t i) const {
+  return GetTextProperty(MatchObject(matches_, i), "Value");
+}
+
+Text RegexMatcher::SubMatchText(int32_t i, int32_t j) const {
+  const AutomationObject groups = GetObjectProperty(MatchObject(matches_, i), "SubMatches");
+  return VariantToText(GetVariantProperty(groups, "Item", {CollectionIndex(j)}));
+}
+
+int32_t RegexMatcher::SubMatchCount() const {
+  if (matchCount_ == 0) return 0;
+  const AutomationObject groups = GetObjectProperty(MatchObject(matches_, 1), "SubMatches");
+  return TruncateToInt32(GetNumberProperty(groups, "Count"));
+}
+
+const std::array<std::string_view, kRegexOperationCount>& RegexOperationTable() {
+  static constexpr std::array<std::string_view, kRegexOperationCount> kTable = {
+      "Destroy",    "Copy",      "Create",       "GetPattern",   "Replace",
+      "Execute",    "MatchCount", "MatchText",   "SubMatchText", "SubMatchCount",
+  };
+  return kTable;
+}
+
+}  // namespace vesperin

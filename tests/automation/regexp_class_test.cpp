@@ -1,0 +1,273 @@
+#include "automation/regexp_class.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "automation/late_bound.h"
+#include "text/code_page.h"
+
+namespace vesperin {
+namespace {
+
+using namespace literals;
+
+struct Flags {
+  bool ignoreCase = false;
+  bool global = false;
+  bool multiline = false;
+};
+constexpr Flags kGlobal{false, true, false};
+constexpr Flags kGlobalIgnoreCase{true, true, false};
+constexpr Flags kGlobalMultiline{false, true, true};
+constexpr Flags kFirstOnly{false, false, false};
+
+AutomationObject NewRegExp(std::string_view patternUtf8, Flags flags) {
+  AutomationObject regExp;
+  EXPECT_TRUE(CreateObject(regExp, "VBScript.RegExp"));
+  EXPECT_TRUE(SetProperty(regExp, "Pattern", FromUtf8(patternUtf8)));
+  EXPECT_TRUE(SetProperty(regExp, "IgnoreCase", flags.ignoreCase));
+  EXPECT_TRUE(SetProperty(regExp, "Global", flags.global));
+  EXPECT_TRUE(SetProperty(regExp, "Multiline", flags.multiline));
+  return regExp;
+}
+
+// A match as the match object reports it; value in UTF-8 for readable failures.
+struct Found {
+  std::string value;
+  int first;
+  int length;
+  bool operator==(const Found&) const = default;
+};
+
+void PrintTo(const Found& f, std::ostream* os) { *os << '"' << f.value << "\"@" << f.first << "+" << f.length; }
+
+std::vector<Found> Execute(const AutomationObject& regExp, std::string_view subjectUtf8) {
+  const AutomationObject matches = CallObjectMethod(regExp, "Execute", {FromUtf8(subjectUtf8)});
+  EXPECT_TRUE(LastCallSucceeded());
+  std::vector<Found> found;
+  const double count = GetNumberProperty(matches, "Count");
+  for (int i = 0; i < count; ++i) {
+    const AutomationObject match = GetObjectProperty(matches, "Item", {Variant(static_cast<double>(i))});
+    found.push_back({ToUtf8(GetTextProperty(match, "Value")), static_cast<int>(GetNumberProperty(match, "FirstIndex")),
+                     static_cast<int>(GetNumberProperty(match, "Length"))});
+  }
+  return found;
+}
+
+// Whole match of length n in UTF-16 units at first.
+Found F(std::string value, int first, int length) { return {std::move(value), first, length}; }
+Found F(std::string value, int first) {
+  const int length = static_cast<int>(ToUtf16(FromUtf8(value)).size());
+  return {std::move(value), first, length};
+}
+
+struct SemanticsCase {
+  const char* name;
+  const char* pattern;
+  Flags flags;
+  std::string subject;
+  std::vector<Found> expected;
+};
+
+class PatternSemantics : public ::testing::TestWithParam<SemanticsCase> {};
+
+TEST_P(PatternSemantics, MatchesAsEcmaScriptDoes) {
+  const SemanticsCase& c = GetParam();
+  EXPECT_EQ(Execute(NewRegExp(c.pattern, c.flags), c.subject), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PatternSemantics,
+    ::testing::Values(
+        SemanticsCase{"lazy", "a.*?b", kGlobal, "aXbYb", {F("aXb", 0)}},
+        SemanticsCase{"greedy", "a.*b", kGlobal, "aXbYb", {F("aXbYb", 0)}},
+        SemanticsCase{"lookahead", R"(\w+(?=!))", kGlobal, "hi! yo", {F("hi", 0)}},
+        SemanticsCase{"negative_lookahead", "foo(?!bar)", kGlobal, "foobar foobaz", {F("foo", 7)}},
+        SemanticsCase{"backreference", R"((\w)\1)", kGlobal, "aabcc", {F("aa", 0), F("cc", 3)}},
+        SemanticsCase{"unset_backreference_matches_empty", R"((a)?\1b)", kGlobal, "b", {F("b", 0)}},
+        SemanticsCase{"word_boundary", R"(\bcat\b)", kGlobal, "cat concat cat.", {F("cat", 0), F("cat", 11)}},
+        SemanticsCase{"digits_are_ascii_only", R"(\d+)", kGlobal, "ab12 ３4", {F("12", 2), F("4", 6)}},
+        SemanticsCase{"word_characters_are_ascii_only", R"(\w+)", kGlobal, "中文abc_1", {F("abc_1", 2)}},
+        SemanticsCase{"blanks", R"(a\sb)", kGlobal, "a b a\tb a\vb a中b", {F("a b", 0), F("a\tb", 4), F("a\vb", 8)}},
+        SemanticsCase{"v_escape_is_vertical_tab_only", R"(a\vb)", kGlobal, "a\nb a\vb", {F("a\vb", 4)}},
+        SemanticsCase{"case_folds_around_chinese", "ABC中文", kGlobalIgnoreCase, "xabc中文y", {F("abc中文", 1)}},
+        SemanticsCase{"case_folds_full_width", "ａ+", kGlobalIgnoreCase, "ＡａＡ", {F("ＡａＡ", 0)}},
+        SemanticsCase{"case_kept_without_ignore_case", "ABC中文", kGlobal, "abc中文", {}},
+        SemanticsCase{"dot_takes_cr_not_lf", "a.b", kGlobal, "a\rb a\nb", {F("a\rb", 0)}},
+        SemanticsCase{"caret_per_line_with_multiline", "^b", kGlobalMultiline, "a\nb\r\nb", {F("b", 2), F("b", 5)}},
+        SemanticsCase{"caret_at_start_only_otherwise", "^b", kGlobal, "a\nb", {}},
+        SemanticsCase{"caret_after_cr_with_multiline", "^", kGlobalMultiline, "a\rb", {F("", 0), F("", 2)}},
+        SemanticsCase{"dollar_before_cr_with_multiline", "a$", kGlobalMultiline, "a\r\na", {F("a", 0), F("a", 3)}},
+        SemanticsCase{"dollar_at_very_end_only_otherwise", "a$", kGlobal, "a\n", {}},
+        SemanticsCase{"empty_matches_advance", "x*", kGlobal, "ab", {F("", 0), F("", 1), F("", 2)}},
+        SemanticsCase{"empty_match_steps_over_surrogate_pair", "x*", kGlobal, "a😀b",
+                      {F("", 0), F("", 1), F("", 3), F("", 4)}},
+        SemanticsCase{"lazy_empty_never_retried_longer", "a*?", kGlobal, "aa", {F("", 0), F("", 1), F("", 2)}},
+        SemanticsCase{"match_after_empty_match", "a|", kGlobal, "ba", {F("", 0), F("a", 1), F("", 2)}},
+        SemanticsCase{"unicode_escape", R"(\u4E2D)", kGlobal, "文中", {F("中", 1)}},
+        SemanticsCase{"hex_escape", R"(\x41\x4)", kGlobal, "Ax4", {F("Ax4", 0)}},
+        SemanticsCase{"negated_empty_class_takes_anything", "a[^]b", kGlobal, "a\nb", {F("a\nb", 0)}},
+        SemanticsCase{"empty_class_takes_nothing", "a[]", kGlobal, "a", {}},
+        SemanticsCase{"bracket_in_class_is_plain", "[[:alpha:]]", kGlobal, "p]", {F("p]", 0)}},
+        SemanticsCase{"escaped_plain_letters", R"(\q\h\K)", kGlobal, "qhK", {F("qhK", 0)}},
+        SemanticsCase{"first_match_only_without_global", R"(\d)", kFirstOnly, "1 2 3", {F("1", 0)}},
+        SemanticsCase{"chinese_value_and_first_index", "(中文)+", kGlobal, "ab中文中文cd", {F("中文中文", 2, 4)}},
+        SemanticsCase{"four_byte_character_counts_two_units", "b", kGlobal, "😀b", {F("b", 2)}}),
+    [](const ::testing::TestParamInfo<SemanticsCase>& p) { return p.param.name; });
+
+struct ReplaceCase {
+  const char* name;
+  const char* pattern;
+  Flags flags;
+  std::string source;
+  std::string replacement;
+  std::string expected;
+};
+
+class ReplaceSyntax : public ::testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(ReplaceSyntax, ExpandsAsEcmaScriptDoes) {
+  const ReplaceCase& c = GetParam();
+  const AutomationObject regExp = NewRegExp(c.pattern, c.flags);
+  EXPECT_EQ(ToUtf8(CallTextMethod(regExp, "Replace", {FromUtf8(c.source), FromUtf8(c.replacement)})), c.expected);
+  EXPECT_TRUE(LastCallSucceeded());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReplaceSyntax,
+    ::testing::Values(ReplaceCase{"groups", R"((\w+)\s(\w+))", kGlobal, "John Smith", "$2, $1", "Smith, John"},
+                      ReplaceCase{"whole_match", "b", kGlobal, "abcb", "[$&]", "a[b]c[b]"},
+                      ReplaceCase{"before", "b", kGlobal, "abc", "[$`]", "a[a]c"},
+                      ReplaceCase{"after", "b", kGlobal, "abc", "[$']", "a[c]c"},
+                      ReplaceCase{"dollar", "b", kGlobal, "abc", "$$", "a$c"},
+                      ReplaceCase{"lone_dollar_at_end", "b", kGlobal, "abc", "$", "a$c"},
+                      ReplaceCase{"group_beyond_pattern_stays", "(b)", kGlobal, "abc", "$2", "a$2c"},
+                      ReplaceCase{"dollar_zero_stays", "(b)", kGlobal, "abc", "$0", "a$0c"},
+                      ReplaceCase{"two_digits_fall_back_to_one", "(b)", kGlobal, "abc", "$10", "ab0c"},
+                      ReplaceCase{"two_digit_form", "(b)", kGlobal, "abc", "$01", "abc"},
+                      ReplaceCase{"group_ten", "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)", kGlobal, "abcdefghij", "$10$1", "ja"},
+                      ReplaceCase{"unset_group_is_empty", "(x)?b", kGlobal, "abc", "[$1]", "a[]c"},
+                      ReplaceCase{"first_only_without_global", "b", kFirstOnly, "abab", "X", "aXab"},
+                      ReplaceCase{"empty_matches", "x*", kGlobal, "abc", "-", "-a-b-c-"},
+                      ReplaceCase{"chinese", "中", kGlobal, "中文中", "汉$&", "汉中文汉中"},
+                      ReplaceCase{"nothing_matches", "z", kGlobal, "中文", "x", "中文"}),
+    [](const ::testing::TestParamInfo<ReplaceCase>& p) { return p.param.name; });
+
+TEST(RegExpClass, MembersStartEmptyAndTakeConvertedWrites) {
+  AutomationObject regExp;
+  ASSERT_TRUE(CreateObject(regExp, "VBScript.RegExp"));
+  EXPECT_EQ(GetTextProperty(regExp, "pattern"), "");
+  for (const char* flag : {"IgnoreCase", "Global", "Multiline"}) {
+    SCOPED_TRACE(flag);
+    EXPECT_EQ(GetNumberProperty(regExp, flag), 0);
+    EXPECT_TRUE(SetProperty(regExp, flag, "True"));
+    EXPECT_EQ(GetNumberProperty(regExp, flag), -1);
+    EXPECT_FALSE(SetProperty(regExp, flag, "perhaps"));
+    EXPECT_EQ(GetNumberProperty(regExp, flag), -1);
+  }
+  EXPECT_TRUE(SetProperty(regExp, "PATTERN", Variant(int32_t{12})));
+  EXPECT_EQ(GetTextProperty(regExp, "Pattern"), "12");
+  EXPECT_FALSE(SetProperty(regExp, "Pattern", Variant(regExp)));
+  EXPECT_FALSE(SetProperty(regExp, "Execute", "x"));
+  EXPECT_FALSE(SetProperty(regExp, "NoSuchMember", "x"));
+}
+
+TEST(RegExpClass, TestFindsAndANewPatternIsUsed) {
+  const AutomationObject regExp = NewRegExp("b", kFirstOnly);
+  EXPECT_TRUE(CallBoolMethod(regExp, "Test", {"abc"}));
+  EXPECT_FALSE(CallBoolMethod(regExp, "test", {"xyz"}));
+  SetProperty(regExp, "Pattern", "y");
+  EXPECT_TRUE(CallBoolMethod(regExp, "Test", {"xyz"}));
+  SetProperty(regExp, "Pattern", "Y");
+  EXPECT_FALSE(CallBoolMethod(regExp, "Test", {"xyz"}));
+  SetProperty(regExp, "IgnoreCase", true);
+  EXPECT_TRUE(CallBoolMethod(regExp, "Test", {"xyz"}));
+}
+
+TEST(RegExpClass, MethodsWantTheirArguments) {
+  const AutomationObject regExp = NewRegExp("b", kGlobal);
+  CallObjectMethod(regExp, "Execute");
+  EXPECT_FALSE(LastCallSucceeded());
+  CallTextMethod(regExp, "Replace", {"abc"});
+  EXPECT_FALSE(LastCallSucceeded());
+  CallObjectMethod(regExp, "Execute", {Variant(regExp)});
+  EXPECT_FALSE(LastCallSucceeded());
+  // A read with arguments calls the method.
+  EXPECT_EQ(GetNumberProperty(GetObjectProperty(regExp, "Execute", {"abcb"}), "Count"), 2);
+}
+
+TEST(RegExpClass, InvalidPatternMatchesNothing) {
+  for (const char* pattern : {"(", "a{2,1}", "[b-a]", "\\"}) {
+    SCOPED_TRACE(pattern);
+    const AutomationObject regExp = NewRegExp(pattern, kGlobal);
+    const AutomationObject matches = CallObjectMethod(regExp, "Execute", {"a(b"});
+    EXPECT_TRUE(LastCallSucceeded());
+    EXPECT_EQ(GetNumberProperty(matches, "Count"), 0);
+    EXPECT_FALSE(CallBoolMethod(regExp, "Test", {"a(b"}));
+    EXPECT_TRUE(LastCallSucceeded());
+    EXPECT_EQ(CallTextMethod(regExp, "Replace", {"a(b", "x"}), "a(b");
+    EXPECT_TRUE(LastCallSucceeded());
+  }
+}
+
+TEST(RegExpClass, RunawayPatternsGiveUpInsteadOfHanging) {
+  const std::string as(30, 'a');
+  for (const auto& [pattern, subject] : {std::pair{"^(a+)+$", as + "!"}, std::pair{"(a*)*b", as},
+                                         std::pair{"(a|aa)+$", as + as + "!"}}) {
+    SCOPED_TRACE(pattern);
+    const AutomationObject regExp = NewRegExp(pattern, kGlobal);
+    EXPECT_EQ(Execute(regExp, subject), std::vector<Found>{});
+    // The object stays usable.
+    SetProperty(regExp, "Pattern", "a+");
+    EXPECT_EQ(Execute(regExp, subject).size(), 1u);
+  }
+}
+
+TEST(MatchCollection, ItemsCountFromZeroAndTakeTruncatedNumbers) {
+  const AutomationObject matches = CallObjectMethod(NewRegExp(R"(\d)", kGlobal), "Execute", {"1 2 3"});
+  ASSERT_EQ(GetNumberProperty(matches, "count"), 3);
+  const struct {
+    Variant index;
+    const char* value;  // nullptr: the read fails
+  } cases[] = {
+      {Variant(0.0), "1"}, {Variant(1.9), "2"}, {Variant(int32_t{2}), "3"}, {Variant("1"), "2"}, {Variant(-0.5), "1"},
+      {Variant(3.0), nullptr}, {Variant(-1.0), nullptr}, {Variant("x"), nullptr}, {Variant(1e300), nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(VariantToText(c.index));
+    const AutomationObject match = GetObjectProperty(matches, "Item", {c.index});
+    EXPECT_EQ(LastCallSucceeded(), c.value != nullptr);
+    EXPECT_EQ(GetTextProperty(match, "Value"), c.value ? c.value : "");
+  }
+  GetObjectProperty(matches, "Item");
+  EXPECT_FALSE(LastCallSucceeded());
+}
+
+TEST(MatchCollection, GroupsThatTookNoPartAreEmptyValues) {
+  const AutomationObject matches = CallObjectMethod(NewRegExp("(a)|(b)", kGlobal), "Execute", {"ab"});
+  const AutomationObject second = GetObjectProperty(matches, "Item", {Variant(1.0)});
+  const AutomationObject groups = GetObjectProperty(second, "SubMatches");
+  EXPECT_EQ(GetNumberProperty(groups, "Count"), 2);
+  const Variant unset = GetVariantProperty(groups, "Item", {Variant(0.0)});
+  EXPECT_TRUE(LastCallSucceeded());
+  EXPECT_TRUE(unset.IsEmpty());
+  EXPECT_EQ(GetTextProperty(groups, "Item", {Variant(1.0)}), "b");
+  GetVariantProperty(groups, "Item", {Variant(2.0)});
+  EXPECT_FALSE(LastCallSucceeded());
+  GetTextProperty(second, "NoSuchMember");
+  EXPECT_FALSE(LastCallSucceeded());
+}
+
+TEST(MatchCollection, OutlivesTheRegExpAndLaterExecutions) {
+  AutomationObject regExp = NewRegExp("(中)(.)", kGlobal);
+  const AutomationObject first = CallObjectMethod(regExp, "Execute", {"中文"_cp});
+  CallObjectMethod(regExp, "Execute", {"中国"_cp});
+  regExp.Clear();
+  const AutomationObject groups = GetObjectProperty(GetObjectProperty(first, "Item", {Variant(0.0)}), "SubMatches");
+  EXPECT_EQ(GetTextProperty(groups, "Item", {Variant(1.0)}), "文"_cp);
+}
+
+}  // namespace
+}  // namespace vesperin
