@@ -106,9 +106,9 @@ def matches_page(root, count, size=0):
         parts.append(cell("/space/%d" % m, "访客") if i % 2 == 0 else call(m, space_address(root, m), "留言"))
     text = "".join(parts).encode(ENCODING)
     if size > len(text):
-        filler = ("<p>%s</p>\r\n" % "填充文字" * 8).encode(ENCODING)
-        text += filler * ((size - len(text)) // len(filler) + 1)
-        text = text[:size]
+        filler = ("<p>%s</p>\r\n" % ("填充文字" * 8)).encode(ENCODING)
+        text += filler * ((size - len(text)) // len(filler))
+        text += b" " * (size - len(text))  # whole characters only, so chunks join cleanly
     return text
 
 
@@ -210,9 +210,14 @@ class Handler(BaseHTTPRequestHandler):
             after = matches_page(root, 4)[len(before):]
             return self.send_page(before + b"\0" + after)
         if path == "/broken-bytes":
-            # lone lead bytes, a lead byte before CR LF, bytes no GBK character begins with
-            body = b"\x81\x20\xff\xfe\x80" + matches_page(root, 1) + b"\x81\r\n\xa3" + matches_page(root, 2)[-80:] + b"\xd6"
+            # bytes no GBK character begins with, and lead bytes cut off by a line break or
+            # the end; the matches stand on lines of their own
+            cells, calls = matches_page(root, 1), matches_page(root, 2)[len(matches_page(root, 1)):]
+            body = b"\x81\x20\xff\xfe\x80\r\n\r\n" + cells + b"\r\n\x81\r\n\xa3\r\n" + calls + b"\r\n\xd6"
             return self.send_page(body)
+        if path == "/blank-links":
+            # a cell and a call whose address groups are empty
+            return self.send_page(page("空链接", cell("", "无名") + 'writebcmt(1,"profile","无名");\r\n'))
         if path == "/redirect":
             return self.redirect(query.get("to", ["/space/1000"])[0])
         if path == "/loop":
