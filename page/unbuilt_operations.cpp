@@ -7,52 +7,6 @@
 
 namespace vesperin {
 
-// element lookup and document content
-AutomationObject PageAutomation::GetControlByIndex(int32_t /*index*/, int32_t /*kind*/) { return {}; }
-AutomationObject PageAutomation::GetElementByNameOrId(TextView /*key*/) { return {}; }
-AutomationObject PageAutomation::GetElementAtPoint(int32_t /*x*/, int32_t /*y*/) { return {}; }
-void PageAutomation::Navigate(TextView /*url*/) { }
-bool PageAutomation::FocusControlByIndex(int32_t /*index*/, int32_t /*kind*/) { return false; }
-Text PageAutomation::GetPageText() { return {}; }
-Text PageAutomation::GetPageHtml() { return {}; }
-void PageAutomation::GetElementInfoAtPoint(int32_t /*x*/, int32_t /*y*/, Text* /*url*/, Text* /*tagName*/, Text* /*innerText*/, Text* /*name*/, Text* /*id*/, Text* /*href*/, Text* /*outerHTML*/) { }
-Text PageAutomation::GetElementInnerHtml(const AutomationObject& /*element*/) { return {}; }
-void PageAutomation::WriteDocument(TextView /*markup*/) { }
-AutomationObject PageAutomation::GetElementsByTagName(TextView /*tag*/) { return {}; }
-Text PageAutomation::GetElementInnerText(const AutomationObject& /*element*/) { return {}; }
-bool PageAutomation::SetElementInnerHtml(const AutomationObject& /*element*/, TextView /*text*/) { return false; }
-bool PageAutomation::SetElementInnerText(const AutomationObject& /*element*/, TextView /*text*/) { return false; }
-bool PageAutomation::SetElementOuterHtml(const AutomationObject& /*element*/, TextView /*text*/) { return false; }
-bool PageAutomation::SetElementOuterText(const AutomationObject& /*element*/, TextView /*text*/) { return false; }
-Text PageAutomation::GetElementOuterHtml(const AutomationObject& /*element*/) { return {}; }
-Text PageAutomation::GetElementOuterText(const AutomationObject& /*element*/) { return {}; }
-bool PageAutomation::SetElementValue(TextView /*key*/, TextView /*value*/) { return false; }
-AutomationObject PageAutomation::FindElementByNameOrId(TextView /*key*/) { return {}; }
-void PageAutomation::ProbeElementsByName(TextView /*key*/) { }
-void PageAutomation::ProbeElementsByNameAgain(TextView /*key*/) { }
-void PageAutomation::FindSelect(Text* /*key*/) { }
-
-// scripts, selection and pop-ups
-bool PageAutomation::SetElementVisible(TextView /*key*/, bool /*visible*/) { return false; }
-Text PageAutomation::GetSelectedText(int32_t /*form*/) { return {}; }
-void PageAutomation::SuppressScriptDialogs() { }
-void PageAutomation::LabelAllControls() { }
-void PageAutomation::PasteHtmlAtSelection(TextView /*markup*/) { }
-Text PageAutomation::GetDocumentProperty(TextView /*name*/, TextView /*argument*/) { return {}; }
-Text PageAutomation::ColorToHex(int32_t /*colour*/) { return {}; }
-void PageAutomation::RunScript(TextView /*code*/, int32_t /*language*/) { }
-bool PageAutomation::FireElementEvent(const AutomationObject& /*element*/, TextView /*eventName*/) { return false; }
-AutomationObject PageAutomation::ShowPopup(int32_t /*x*/, int32_t /*y*/, int32_t /*width*/, int32_t /*height*/, TextView /*content*/, std::optional<int32_t> /*backgroundColour*/, std::optional<int32_t> /*borderWidth*/, std::optional<int32_t> /*borderColour*/, const AutomationObject* /*anchor*/) { return {}; }
-void PageAutomation::HidePopup(const AutomationObject& /*popup*/) { }
-
-// links
-int32_t PageAutomation::ListLinks(TextList* /*tagNames*/, TextList* /*texts*/, TextList* /*addresses*/, PositionList* /*positions*/, TextList* /*ids*/, TextList* /*markup*/) { return 0; }
-int32_t PageAutomation::GetLinkCount() { return 0; }
-bool PageAutomation::ClickLink(TextView /*key*/) { return false; }
-int32_t PageAutomation::GetLinkIndex(TextView /*key*/) { return 0; }
-Text PageAutomation::GetLinkAddressByIndex(int32_t /*index*/, bool /*showMessage*/) { return {}; }
-Text PageAutomation::GetLinkTextByIndex(int32_t /*index*/, bool /*showMessage*/) { return {}; }
-
 // buttons
 int32_t PageAutomation::GetButtonCount(bool /*markNumbers*/) { return 0; }
 int32_t PageAutomation::GetButtonIndex(TextView /*key*/) { return 0; }
@@ -102,7 +56,6 @@ int32_t PageAutomation::ListCheckBoxes(TextList* /*tagNames*/, TextList* /*names
 int32_t PageAutomation::GetComboCount(bool /*markNumbers*/) { return 0; }
 int32_t PageAutomation::GetComboItemCount(int32_t /*comboIndex*/) { return 0; }
 Text PageAutomation::GetComboItemText(int32_t /*comboIndex*/, int32_t /*itemIndex*/) { return {}; }
-bool PageAutomation::SetComboItemText(int32_t /*comboIndex*/, int32_t /*itemIndex*/, TextView /*text*/) { return false; }
 Text PageAutomation::GetComboItemValue(int32_t /*comboIndex*/, int32_t /*itemIndex*/) { return {}; }
 bool PageAutomation::SetComboItemValue(int32_t /*comboIndex*/, int32_t /*itemIndex*/, int32_t /*value*/) { return false; }
 int32_t PageAutomation::GetComboSelectedIndex(int32_t /*comboIndex*/) { return 0; }
@@ -111,7 +64,6 @@ bool PageAutomation::SelectComboItemByText(int32_t /*comboIndex*/, TextView /*ke
 int32_t PageAutomation::ListComboBoxes(TextList* /*tagNames*/, TextList* /*names*/, TextList* /*ids*/, TextList* /*optionCounts*/, TextList* /*outerHtmls*/, bool /*markNumbers*/) { return 0; }
 
 // advanced buttons
-int32_t PageAutomation::GetAdvancedButtonCount(bool /*markNumbers*/) { return 0; }
 Text PageAutomation::GetAdvancedButtonField(TextView /*key*/, int32_t /*field*/) { return {}; }
 bool PageAutomation::SetAdvancedButtonField(TextView /*key*/, TextView /*value*/, int32_t /*field*/) { return false; }
 bool PageAutomation::ClickAdvancedButton(TextView /*key*/) { return false; }
@@ -129,10 +81,5 @@ int32_t PageAutomation::GetFrameIndex(TextView /*key*/) { return 0; }
 int32_t PageAutomation::GetFrameCount() { return 0; }
 Text PageAutomation::GetFrameIdByIndex(int32_t /*index*/, bool /*showMessage*/) { return {}; }
 Text PageAutomation::GetFrameNameByIndex(int32_t /*index*/, bool /*showMessage*/) { return {}; }
-
-// images and image buttons
-bool PageAutomation::ClickImageButtonByIndex(int32_t /*index*/) { return false; }
-void PageAutomation::ClickImageButtonBySource(TextView /*fragment*/) { }
-void PageAutomation::ListImageSources(TextList& /*sources*/) { }
 
 }  // namespace vesperin

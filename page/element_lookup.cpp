@@ -1,0 +1,157 @@
+// Element lookup and document content: single elements by kind and position, by name or
+// id, by a point in the view; the page's and an element's text and markup.
+#include <optional>
+
+#include "automation/late_bound.h"
+#include "page/collection_walk.h"
+#include "page/key_match.h"
+#include "page/kind_filter.h"
+#include "page/page_automation.h"
+#include "platform/message_queue.h"
+#include "text/text_helpers.h"
+
+namespace vesperin {
+namespace {
+
+// The caller's kind numbers; the types are compared lower-cased.
+std::optional<ControlKind> ControlKindOf(int32_t kind) {
+  switch (kind) {
+    case 0: return ControlKind::kRadio;
+    case 1: return ControlKind::kCheckBox;
+    case 2: return ControlKind::kButton;
+    case 3: return ControlKind::kCombo;
+    case 4: return ControlKind::kTextArea;
+    case 5: return ControlKind::kTextBox;
+    default: return std::nullopt;
+  }
+}
+
+// The first select of a walk whose member, lower-cased, equals key; no pump step.
+void FindSelectByMember(const AutomationObject& selects, std::string_view member, TextView key) {
+  WalkCollection(
+      selects,
+      [&](const AutomationObject& select, int32_t) {
+        return ToLowerCase(GetTextProperty(select, member)) == key ? Visit::kStop : Visit::kGoOn;
+      },
+      Pumping::kNoPump);
+}
+
+}  // namespace
+
+// --- lookup
+
+AutomationObject PageAutomation::GetControlByIndex(int32_t index, int32_t kind) {
+  AutomationObject collection = TagCollection(document_, "*");
+  std::optional<ControlKind> controlKind = ControlKindOf(kind);
+  if (!controlKind) return {};
+  return FindByIndex(collection, {*controlKind, TypeCase::kLowered}, index).element;
+}
+
+bool PageAutomation::FocusControlByIndex(int32_t index, int32_t kind) {
+  AutomationObject element = GetControlByIndex(index, kind);
+  if (element.IsEmpty()) return false;
+  CallMethod(element, "focus");
+  return true;
+}
+
+AutomationObject PageAutomation::GetElementByNameOrId(TextView key) {
+  AutomationObject named = CallObjectMethod(document_, "getElementsByName", {key});
+  // Without an index the collection answers its first element.
+  AutomationObject element = CallObjectMethod(named, "item");
+  named.Clear();
+  if (element.IsEmpty()) element = CallObjectMethod(document_, "getElementById", {key});
+  return element;
+}
+
+AutomationObject PageAutomation::FindElementByNameOrId(TextView key) { return GetElementByNameOrId(key); }
+
+bool PageAutomation::SetElementValue(TextView key, TextView value) {
+  return SetProperty(FindElementByNameOrId(key), "value", value);
+}
+
+AutomationObject PageAutomation::GetElementAtPoint(int32_t x, int32_t y) {
+  return CallObjectMethod(document_, "elementFromPoint", {x, y});
+}
+
+void PageAutomation::GetElementInfoAtPoint(int32_t x, int32_t y, Text* url, Text* tagName, Text* innerText,
+                                           Text* name, Text* id, Text* href, Text* outerHTML) {
+  ProcessPendingEvents();
+  AutomationObject element = CallObjectMethod(document_, "elementFromPoint", {x, y});
+  const std::pair<Text*, std::string_view> outputs[] = {{url, "url"},   {tagName, "tagName"}, {innerText, "innerText"},
+                                                        {name, "name"}, {id, "ID"},           {href, "href"},
+                                                        {outerHTML, "outerHTML"}};
+  for (const auto& [output, member] : outputs) {
+    if (output != nullptr) *output = GetTextProperty(element, member);
+  }
+}
+
+AutomationObject PageAutomation::GetElementsByTagName(TextView tag) { return TagCollection(document_, tag); }
+
+void PageAutomation::ProbeElementsByName(TextView key) {
+  CallObjectMethod(document_, "getElementsByName", {key});  // the answer is released at once
+}
+
+void PageAutomation::ProbeElementsByNameAgain(TextView key) { ProbeElementsByName(key); }
+
+void PageAutomation::FindSelect(Text* key) {
+  Text lowered;
+  if (key != nullptr) {
+    *key = ToLowerCase(*key);
+    lowered = *key;
+  }
+  AutomationObject all = GetObjectProperty(GetObjectProperty(document_, "body"), "all");
+  AutomationObject selects = CallObjectMethod(all, "tags", {"select"});
+  FindSelectByMember(selects, "name", lowered);
+  FindSelectByMember(selects, "id", lowered);
+  // By position: the length is read afresh for this third look.
+  const int32_t position = TextToInteger(lowered);
+  if (position >= 1 && position <= CollectionLength(selects)) CollectionItem(selects, position);
+}
+
+// --- page and element content
+
+void PageAutomation::Navigate(TextView url) {
+  CallMethod(GetObjectProperty(document_, "parentWindow"), "navigate", {url});
+}
+
+Text PageAutomation::GetPageText() {
+  return GetTextProperty(GetObjectProperty(document_, "documentElement"), "innerText");
+}
+
+Text PageAutomation::GetPageHtml() {
+  return GetTextProperty(GetObjectProperty(document_, "documentElement"), "outerHTML");
+}
+
+void PageAutomation::WriteDocument(TextView markup) {
+  CallMethod(document_, "open");
+  CallMethod(document_, "write", {markup});
+  CallMethod(document_, "Close");
+}
+
+Text PageAutomation::GetElementInnerHtml(const AutomationObject& element) {
+  return GetTextProperty(element, "innerHTML");
+}
+Text PageAutomation::GetElementInnerText(const AutomationObject& element) {
+  return GetTextProperty(element, "innerText");
+}
+Text PageAutomation::GetElementOuterHtml(const AutomationObject& element) {
+  return GetTextProperty(element, "outerHTML");
+}
+Text PageAutomation::GetElementOuterText(const AutomationObject& element) {
+  return GetTextProperty(element, "outerText");
+}
+
+bool PageAutomation::SetElementInnerHtml(const AutomationObject& element, TextView text) {
+  return SetProperty(element, "innerHTML", text);
+}
+bool PageAutomation::SetElementInnerText(const AutomationObject& element, TextView text) {
+  return SetProperty(element, "innerText", text);
+}
+bool PageAutomation::SetElementOuterHtml(const AutomationObject& element, TextView text) {
+  return SetProperty(element, "outerHTML", text);
+}
+bool PageAutomation::SetElementOuterText(const AutomationObject& element, TextView text) {
+  return SetProperty(element, "outerText", text);
+}
+
+}  // namespace vesperin
