@@ -1,0 +1,32 @@
+#include "app/host/bridge_page_object.h"
+
+namespace vesperin {
+
+PageObject::~PageObject() {
+  if (std::shared_ptr<BridgeSession> session = session_.lock()) session->Release(ref_);
+}
+
+std::optional<Variant> PageObject::Get(std::string_view name, std::span<const Variant> args) {
+  std::shared_ptr<BridgeSession> session = session_.lock();
+  if (session == nullptr) return std::nullopt;
+  return session->Invoke(ref_, name, args);
+}
+
+// A call and a read are the same request: the page script calls a method and reads a
+// property, whichever the member is.
+std::optional<Variant> PageObject::Call(std::string_view name, std::span<const Variant> args) {
+  return Get(name, args);
+}
+
+bool PageObject::Put(std::string_view name, const Variant& value) {
+  std::shared_ptr<BridgeSession> session = session_.lock();
+  return session != nullptr && session->Put(ref_, name, value);
+}
+
+std::optional<PageRef> PageObject::RefIn(const BridgeSession& session) const {
+  std::shared_ptr<BridgeSession> owner = session_.lock();
+  if (owner.get() != &session) return std::nullopt;
+  return ref_;
+}
+
+}  // namespace vesperin

@@ -1,0 +1,505 @@
+// The page side of the DOM bridge. This text is the body of a function that the
+// bridge calls once per document in its own isolated script world; it defines the
+// world's entry point (see bridge_request.js) unless that exists already.
+//
+// The isolated world has its own JavaScript globals and its own DOM wrappers, so page
+// scripts can neither see these objects nor replace the built-ins used here. The
+// built-ins are still taken once, here, and only the taken copies are used later.
+//
+// A session (one per bridge, for one page generation) keeps a table of handle ids to
+// values. Requests name a session and its generation, a target handle, a member and
+// arguments; the reply is [status, kind, value]:
+//   status 0 done, 1 failed (missing member, exception, unknown handle), 2 no such
+//   session; kind 'e' empty, 'b' boolean, 'i' 32-bit integer, 'd' real number,
+//   'x' a real number that is not finite (value in text), 's' text, 'o' a new handle.
+'use strict';
+
+const ENTRY = '__vesperinBridge';
+const getOwnDescriptor = Object.getOwnPropertyDescriptor;
+if (getOwnDescriptor(globalThis, ENTRY) !== undefined) return true;
+
+const apply = Reflect.apply;
+const reflectGet = Reflect.get;
+const reflectSet = Reflect.set;
+const reflectHas = Reflect.has;
+const getPrototypeOf = Object.getPrototypeOf;
+const getOwnPropertyNames = Object.getOwnPropertyNames;
+const defineProperty = Object.defineProperty;
+const freeze = Object.freeze;
+const isObjectIs = Object.is;
+const ToString = String;
+const ToNumber = Number;
+const isFinite = Number.isFinite;
+const isInteger = Number.isInteger;
+const mathTrunc = Math.trunc;
+const NewMap = Map;
+const NewWeakMap = WeakMap;
+const NewSet = Set;
+const NewEvent = Event;
+const mapGet = Map.prototype.get;
+const mapSet = Map.prototype.set;
+const mapHas = Map.prototype.has;
+const mapDelete = Map.prototype.delete;
+const setHas = Set.prototype.has;
+const weakGet = WeakMap.prototype.get;
+const weakSet = WeakMap.prototype.set;
+const weakHas = WeakMap.prototype.has;
+const stringToLower = String.prototype.toLowerCase;
+const stringTrim = String.prototype.trim;
+const stringSlice = String.prototype.slice;
+const stringSplit = String.prototype.split;
+const dispatchEvent = EventTarget.prototype.dispatchEvent;
+const addEventListener = EventTarget.prototype.addEventListener;
+const removeEventListener = EventTarget.prototype.removeEventListener;
+const nodeTypeOf = getOwnDescriptor(Node.prototype, 'nodeType').get;
+const nodeContains = Node.prototype.contains;
+
+const MISSING = Symbol('missing');
+const OK = 0;
+const FAILED = 1;
+const NO_SESSION = 2;
+
+function call(fn, self, args) { return apply(fn, self, args); }
+function lower(text) { return call(stringToLower, text, []); }
+function isObjectLike(value) {
+  // document.all reports typeof 'undefined' and is still an object.
+  return (typeof value === 'object' && value !== null) || typeof value === 'function' ||
+         (typeof value === 'undefined' && value !== undefined);
+}
+function textOf(value) { return value === undefined || value === null ? '' : ToString(value); }
+function nodeType(value) {
+  if (!isObjectLike(value)) return 0;
+  try { return call(nodeTypeOf, value, []); } catch (e) { return 0; }
+}
+function isElement(value) { return nodeType(value) === 1; }
+function isDocument(value) { return nodeType(value) === 9; }
+function isWindow(value) {
+  if (!isObjectLike(value)) return false;
+  try { return value.window === value; } catch (e) { return false; }
+}
+function isEventTarget(value) {
+  if (!isObjectLike(value)) return false;
+  try { return typeof value.dispatchEvent === 'function'; } catch (e) { return false; }
+}
+function hasNativeItem(value) {
+  if (!isObjectLike(value) || isWindow(value)) return false;
+  try { return typeof value.item === 'function' && typeof value.length === 'number'; } catch (e) { return false; }
+}
+
+// ---- Member names without regard to letter case ----------------------------------
+
+// Per prototype: lower-case name -> the name as defined. Prototypes do not change in
+// this world, so their maps are kept; an object's own names are looked at afresh.
+const prototypeNames = new NewWeakMap();
+
+function namesOf(holder) {
+  const names = new NewMap();
+  const list = getOwnPropertyNames(holder);
+  for (let i = 0; i < list.length; i++) {
+    const key = lower(list[i]);
+    if (!call(mapHas, names, [key])) call(mapSet, names, [key, list[i]]);
+  }
+  return names;
+}
+
+function prototypeNamesOf(prototype) {
+  let names = call(weakGet, prototypeNames, [prototype]);
+  if (names === undefined) {
+    names = namesOf(prototype);
+    call(weakSet, prototypeNames, [prototype, names]);
+  }
+  return names;
+}
+
+function findNameIgnoringCase(object, name) {
+  const key = lower(name);
+  let holder = object;
+  for (let own = true; holder !== null && holder !== undefined; own = false) {
+    const names = own ? namesOf(holder) : prototypeNamesOf(holder);
+    const found = call(mapGet, names, [key]);
+    if (found !== undefined) return found;
+    holder = getPrototypeOf(holder);
+  }
+  return undefined;
+}
+
+function describe(object, name) {
+  for (let holder = object; holder !== null && holder !== undefined; holder = getPrototypeOf(holder)) {
+    const descriptor = getOwnDescriptor(holder, name);
+    if (descriptor !== undefined) return descriptor;
+  }
+  return undefined;
+}
+
+// ---- Members supplied by the bridge ------------------------------------------------
+// dom_bridge.h lists them with the behaviour each one has.
+
+const NON_BUBBLING = new NewSet(['focus', 'blur', 'load', 'unload', 'mouseenter', 'mouseleave',
+                                 'readystatechange', 'scroll', 'error', 'abort']);
+const SCRIPT_LANGUAGES = new NewSet(['jscript', 'javascript', 'ecmascript', 'js']);
+const allRoots = new NewWeakMap();
+
+function fireEvent(target, args) {
+  let type = lower(textOf(args[0]));
+  if (call(stringSlice, type, [0, 2]) === 'on') type = call(stringSlice, type, [2]);
+  if (type === '') return false;
+  // A plain Event runs the page's listeners and handlers but, unlike a MouseEvent
+  // click, no default action: a check box keeps its state, a link does not navigate.
+  const event = new NewEvent(type, { bubbles: !call(setHas, NON_BUBBLING, [type]), cancelable: true });
+  return call(dispatchEvent, target, [event]);
+}
+
+function execScript(win, args) {
+  const language = args.length > 1 && args[1] !== undefined ? lower(textOf(args[1])) : 'jscript';
+  if (!call(setHas, SCRIPT_LANGUAGES, [language])) return undefined;  // VBScript and others run nothing
+  const doc = win.document;
+  const script = doc.createElement('script');
+  script.text = textOf(args[0]);
+  // An inserted script element runs at once, at global scope, in the page's own world.
+  (doc.head || doc.documentElement).appendChild(script);
+  script.remove();
+  return undefined;
+}
+
+function frameElementOf(win) {
+  try {
+    const element = win.frameElement;
+    if (element) return element;
+  } catch (e) { /* another origin: look for it from the parent's side */ }
+  let parentDocument;
+  try {
+    if (win.parent === win) return null;
+    parentDocument = win.parent.document;
+  } catch (e) { return null; }
+  const frames = parentDocument.querySelectorAll('iframe,frame');
+  for (let i = 0; i < frames.length; i++) {
+    if (frames[i].contentWindow === win) return frames[i];
+  }
+  return null;
+}
+
+function frameName(win) {
+  try { return win.name; } catch (e) { /* another origin */ }
+  const element = frameElementOf(win);
+  return element ? element.getAttribute('name') : null;
+}
+
+function frameAt(win, args) {
+  const key = args.length > 0 ? args[0] : 0;
+  if (typeof key === 'string') {
+    const position = ToNumber(key);
+    if (call(stringTrim, key, []) === '' || !isFinite(position)) {
+      for (let i = 0; i < win.length; i++) {
+        if (frameName(win[i]) === key) return win[i];
+      }
+      return null;
+    }
+    return frameAt(win, [position]);
+  }
+  const index = ToNumber(key);
+  if (!isFinite(index) || index < 0 || index >= win.length) return null;
+  return win[mathTrunc(index)];
+}
+
+function framesOf(doc) {
+  const win = doc.defaultView;
+  return freeze({
+    get length() { return win ? win.length : 0; },
+    item(index) { return win ? frameAt(win, arguments.length > 0 ? [index] : []) : null; },
+  });
+}
+
+function collectionItem(collection, args) {
+  const item = collection.item;
+  const key = args.length > 0 ? args[0] : undefined;
+  if (key === undefined) return call(item, collection, [0]);
+  if (typeof key === 'string') {
+    const position = ToNumber(key);
+    if (call(stringTrim, key, []) !== '' && isFinite(position)) return collectionItem(collection, [position]);
+    const namedItem = collection.namedItem;
+    return typeof namedItem === 'function' ? call(namedItem, collection, [key]) : null;
+  }
+  if (typeof key === 'number') {
+    if (!isFinite(key) || key < 0) return null;
+    return call(item, collection, [mathTrunc(key)]);
+  }
+  return call(item, collection, [key]);
+}
+
+function allOf(root) {
+  const collection = isDocument(root) ? root.all : root.getElementsByTagName('*');
+  call(weakSet, allRoots, [collection, root]);
+  return collection;
+}
+
+function textRangeOf(doc) {
+  const win = doc.defaultView;
+  const selection = win ? win.getSelection() : null;
+  const range = selection && selection.rangeCount > 0 ? selection.getRangeAt(0).cloneRange() : null;
+  function replaceWith(node) {
+    if (range === null) return;
+    range.deleteContents();
+    range.insertNode(node);
+    range.collapse(false);
+  }
+  return freeze({
+    get text() { return range === null ? '' : range.toString(); },
+    set text(value) { replaceWith(doc.createTextNode(textOf(value))); },
+    get htmlText() {
+      if (range === null) return '';
+      const box = doc.createElement('div');
+      box.appendChild(range.cloneContents());
+      return box.innerHTML;
+    },
+    pasteHTML(markup) {
+      // Parsed as template content: scripts in the markup stay inert, as innerHTML's do.
+      const template = doc.createElement('template');
+      template.innerHTML = textOf(markup);
+      replaceWith(template.content);
+    },
+  });
+}
+
+function selectionOf(doc) {
+  return freeze({
+    get type() {
+      const selection = doc.defaultView ? doc.defaultView.getSelection() : null;
+      if (selection === null || selection.rangeCount === 0) return 'None';
+      return selection.isCollapsed ? 'None' : 'Text';
+    },
+    createRange() { return textRangeOf(doc); },
+    empty() {
+      const selection = doc.defaultView ? doc.defaultView.getSelection() : null;
+      if (selection !== null) selection.removeAllRanges();
+    },
+  });
+}
+
+const POPUP_HOST_STYLE = [['position', 'fixed'], ['display', 'block'], ['z-index', '2147483647'],
+                          ['margin', '0'], ['padding', '0'], ['border', '0'], ['overflow', 'hidden'],
+                          ['box-sizing', 'border-box'], ['background', 'transparent']];
+
+function createPopup(win) {
+  const doc = win.document;
+  const host = doc.createElement('div');
+  for (let i = 0; i < POPUP_HOST_STYLE.length; i++) {
+    host.style.setProperty(POPUP_HOST_STYLE[i][0], POPUP_HOST_STYLE[i][1], 'important');
+  }
+  // A closed shadow root keeps the page's style sheets off the content and the page's
+  // scripts out of it.
+  const shadow = host.attachShadow({ mode: 'closed' });
+  const body = doc.createElement('div');
+  body.style.cssText = 'display:block;box-sizing:border-box;width:100%;height:100%;margin:0;' +
+                       'overflow:hidden;background-color:#fff;color:#000;font:12px sans-serif;';
+  shadow.appendChild(body);
+  function onPointerDown(event) {
+    if (event.target !== host && !call(nodeContains, host, [event.target])) hide();
+  }
+  function hide() {
+    call(removeEventListener, doc, ['mousedown', onPointerDown, true]);
+    host.remove();
+  }
+  function pixels(value) {
+    const number = ToNumber(value);
+    return (isFinite(number) ? mathTrunc(number) : 0) + 'px';
+  }
+  return freeze({
+    document: freeze({ body }),
+    get isOpen() { return host.isConnected; },
+    show(x, y, width, height, anchor) {
+      let left = ToNumber(x) || 0;
+      let top = ToNumber(y) || 0;
+      if (isElement(anchor)) {
+        // With an anchor the position is taken from the anchor's top left corner.
+        const box = anchor.getBoundingClientRect();
+        left += box.left;
+        top += box.top;
+      }
+      const style = host.style;
+      style.setProperty('left', pixels(left), 'important');
+      style.setProperty('top', pixels(top), 'important');
+      style.setProperty('width', pixels(width), 'important');
+      style.setProperty('height', pixels(height), 'important');
+      if (!host.isConnected) doc.documentElement.appendChild(host);
+      // A click elsewhere in the page closes the pop-up.
+      call(addEventListener, doc, ['mousedown', onPointerDown, true]);
+    },
+    hide() { hide(); },
+  });
+}
+
+// Each entry: which values it applies to, and either call (a method) or get and
+// perhaps set (a property). Entries marked first are used before the engine's own
+// member of that name; the others only when the engine has none.
+const SUPPLIED = new NewMap([
+  ['fireevent', [{ applies: isEventTarget, call: fireEvent }]],
+  ['createpopup', [{ applies: isWindow, call: (win) => createPopup(win) }]],
+  ['execscript', [{ applies: isWindow, call: execScript }]],
+  ['navigate', [{ applies: isWindow, call: (win, args) => { win.location.href = textOf(args[0]); } }]],
+  ['parentwindow', [{ applies: isDocument, get: (doc) => doc.defaultView }]],
+  ['selection', [{ applies: isDocument, get: selectionOf }]],
+  ['frames', [{ applies: isDocument, get: framesOf }]],
+  ['all', [{ first: true, applies: (v) => isDocument(v) || isElement(v), get: allOf }]],
+  ['tags', [{ applies: (v) => isObjectLike(v) && call(weakHas, allRoots, [v]),
+              call: (all, args) => call(weakGet, allRoots, [all]).getElementsByTagName(textOf(args[0])) }]],
+  ['item', [{ first: true, applies: hasNativeItem, call: collectionItem },
+            { first: true, applies: isWindow, call: frameAt }]],
+  ['name', [{ first: true, applies: isWindow, get: frameName }]],
+  ['id', [{ first: true, applies: isWindow, get: (win) => { const e = frameElementOf(win); return e ? e.id : null; } }]],
+  ['frameelement', [{ first: true, applies: isWindow, get: frameElementOf }]],
+  ['url', [{ applies: isElement, get: (element) => element.ownerDocument.URL }]],
+  ['outertext', [{ applies: isElement, get: (element) => element.innerText,
+                   set: (element, value) => { element.replaceWith(textOf(value)); } }]],
+]);
+
+function suppliedMember(object, key, first) {
+  const entries = call(mapGet, SUPPLIED, [key]);
+  if (entries === undefined) return undefined;
+  for (let i = 0; i < entries.length; i++) {
+    if ((entries[i].first === true) === first && entries[i].applies(object)) return entries[i];
+  }
+  return undefined;
+}
+
+// ---- Reading, calling and writing members ------------------------------------------
+
+// How a member is reached: { supplied } or { name, descriptor }.
+function resolve(object, name) {
+  const key = lower(name);
+  const early = suppliedMember(object, key, true);
+  if (early !== undefined) return { supplied: early };
+  if (reflectHas(object, name)) return { name, descriptor: describe(object, name) };
+  const late = suppliedMember(object, key, false);
+  if (late !== undefined) return { supplied: late };
+  const found = findNameIgnoringCase(object, name);
+  if (found !== undefined) return { name: found, descriptor: describe(object, found) };
+  return undefined;
+}
+
+function readWithArguments(value, args) {
+  // A property read with arguments indexes the collection it yields.
+  if (args.length === 0) return value;
+  if (hasNativeItem(value)) return collectionItem(value, args);
+  if (isWindow(value)) return frameAt(value, args);
+  return MISSING;
+}
+
+// A read and a call do the same: a method is called (with or without arguments), a
+// property is read.
+function invoke(object, name, args) {
+  const member = resolve(object, name);
+  if (member === undefined) return MISSING;
+  const supplied = member.supplied;
+  if (supplied !== undefined) {
+    if (supplied.call !== undefined) return supplied.call(object, args);
+    return readWithArguments(supplied.get(object), args);
+  }
+  const descriptor = member.descriptor;
+  if (descriptor !== undefined && 'value' in descriptor && typeof descriptor.value === 'function') {
+    return apply(descriptor.value, object, args);
+  }
+  return readWithArguments(reflectGet(object, member.name, object), args);
+}
+
+function put(object, name, value) {
+  const member = resolve(object, name);
+  if (member === undefined) return false;
+  const supplied = member.supplied;
+  if (supplied !== undefined) {
+    if (supplied.set === undefined) return false;
+    supplied.set(object, value);
+    return true;
+  }
+  const descriptor = member.descriptor;
+  if (descriptor !== undefined) {
+    if ('value' in descriptor ? typeof descriptor.value === 'function' || !descriptor.writable
+                              : descriptor.set === undefined) {
+      return false;
+    }
+  }
+  return reflectSet(object, member.name, value, object);
+}
+
+// ---- Sessions and their handle tables ----------------------------------------------
+
+const sessions = new NewMap();
+
+function store(session, value) {
+  const id = session.next++;
+  call(mapSet, session.table, [id, value]);
+  return id;
+}
+
+function encode(session, value) {
+  if (value === MISSING) return [FAILED];
+  if (value === undefined || value === null) return [OK, 'e'];
+  switch (typeof value) {
+    case 'boolean': return [OK, 'b', value];
+    case 'string': return [OK, 's', value];
+    case 'bigint': value = ToNumber(value);  // falls through
+    case 'number':
+      if (!isFinite(value)) return [OK, 'x', ToString(value)];
+      if (isInteger(value) && value >= -2147483648 && value <= 2147483647 && !isObjectIs(value, -0)) {
+        return [OK, 'i', value];
+      }
+      return [OK, 'd', value];
+    case 'symbol': return [OK, 'e'];
+    default: return [OK, 'o', store(session, value)];
+  }
+}
+
+function decodeArguments(session, kinds, values) {
+  const args = [];
+  for (let i = 0; i < kinds.length; i++) {
+    const value = values[ToString(i)];
+    switch (kinds[i]) {
+      case 'e': args[i] = undefined; break;
+      case 'b': args[i] = value !== 0; break;
+      case 'o':
+        if (!call(mapHas, session.table, [value])) throw new Error('unknown handle');
+        args[i] = call(mapGet, session.table, [value]);
+        break;
+      default: args[i] = value;
+    }
+  }
+  return args;
+}
+
+function release(session, ids) {
+  if (ids === '') return;
+  const list = call(stringSplit, ids, [',']);
+  for (let i = 0; i < list.length; i++) call(mapDelete, session.table, [ToNumber(list[i])]);
+}
+
+function request(op, sessionId, generation, target, name, kinds, values, releases) {
+  let session = call(mapGet, sessions, [sessionId]);
+  if (op === 'open') {
+    // A new generation replaces the session's table of an older one.
+    if (session === undefined || session.generation !== generation) {
+      session = { generation, table: new NewMap(), next: 1 };
+      call(mapSet, sessions, [sessionId, session]);
+    }
+    release(session, releases);
+    return [OK, 'o', store(session, document)];
+  }
+  if (session === undefined || session.generation !== generation) return [NO_SESSION];
+  release(session, releases);
+  if (op === 'close') {
+    call(mapDelete, sessions, [sessionId]);
+    return [OK, 'e'];
+  }
+  if (op === 'size') return [OK, 'i', session.table.size];
+  if (!call(mapHas, session.table, [target])) return [FAILED];
+  const object = call(mapGet, session.table, [target]);
+  try {
+    const args = decodeArguments(session, kinds, values);
+    if (op === 'invoke') return encode(session, invoke(object, name, args));
+    if (op === 'put') return put(object, name, args[0]) ? [OK, 'e'] : [FAILED];
+  } catch (e) {
+    // Exceptions of the page's DOM (and of page handlers that reach us) end the call.
+  }
+  return [FAILED];
+}
+
+defineProperty(globalThis, ENTRY, { value: freeze(request), writable: false, enumerable: false, configurable: false });
+return true;

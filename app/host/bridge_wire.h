@@ -1,0 +1,45 @@
+// What crosses between the bridge and its page script: requests as a GVariant
+// dictionary of plain values, answers as a small JavaScript array. Texts cross in
+// UTF-8 and are held in the code page on this side.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/host/bridge_gobject.h"
+#include "automation/variant.h"
+
+namespace vesperin {
+
+struct WireRequest {
+  std::string_view op;  // "open", "invoke", "put", "size", "close"
+  std::string_view session;
+  int64_t generation = 0;
+  int64_t target = 0;  // handle id in the page's table
+  std::string_view name;  // member name, code page
+  std::span<const Variant> args;
+  std::string_view releases;  // ids to free, comma-separated
+};
+
+// The page-side id of a handle argument, or nullopt when the object cannot cross
+// (it belongs to another bridge or page generation, or is no page object at all).
+using HandleIdOf = std::function<std::optional<int64_t>(const AutomationObject&)>;
+
+// A floating a{sv} dictionary, or nullptr when an argument cannot cross.
+GVariant* EncodeRequest(const WireRequest& request, const HandleIdOf& handleIdOf);
+
+enum class ReplyStatus { kDone = 0, kFailed = 1, kNoSession = 2, kNoRuntime = 3, kUnreadable };
+
+struct WireReply {
+  ReplyStatus status = ReplyStatus::kUnreadable;
+  Variant value;                    // when done and not a handle
+  std::optional<int64_t> handleId;  // when done with an object
+};
+
+WireReply DecodeReply(JSCValue* reply);
+
+}  // namespace vesperin

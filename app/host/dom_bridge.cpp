@@ -1,0 +1,33 @@
+#include "app/host/dom_bridge.h"
+
+#include "app/host/bridge_session.h"
+
+namespace vesperin {
+
+DomBridge::DomBridge(WebKitWebView* view)
+    : session_(std::make_shared<BridgeSession>(view)),
+      loadChanged_(view, "load-changed", reinterpret_cast<GCallback>(&DomBridge::OnLoadChanged), session_.get()) {}
+
+DomBridge::~DomBridge() {
+  loadChanged_.Disconnect();
+  session_->Close();
+}
+
+void DomBridge::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer session) {
+  if (event == WEBKIT_LOAD_COMMITTED) static_cast<BridgeSession*>(session)->OnNavigation();
+}
+
+AutomationObject DomBridge::Document() {
+  std::optional<Variant> document = session_->OpenDocument();
+  const AutomationObject* object = document ? document->As<AutomationObject>() : nullptr;
+  return object != nullptr ? *object : AutomationObject();
+}
+
+int DomBridge::TableSize() {
+  std::optional<int32_t> size = session_->TableSize();
+  return size ? *size : -1;
+}
+
+AutomationObject MakeDocumentObject(DomBridge& bridge) { return bridge.Document(); }
+
+}  // namespace vesperin
