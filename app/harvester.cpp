@@ -25,19 +25,27 @@ void Spider::HarvestPage() {
   const Text body = FetchBody(address, [this](TextView location) { return host_.BrowserCookieHeader(location); });
   const TextView page = TextView(body).substr(0, body.find('\0'));
 
+  // A step leaves the queue without its final line break (the first line is dropped and the
+  // rest joined); the first address found must not be glued to the last one waiting.
+  bool separated = false;
+  const auto queue = [&](const Text& line) {
+    if (!separated) {
+      separated = true;
+      const Text waiting = host_.ReadControlText(Control::编辑框_采集, Property::Text);
+      if (!waiting.empty() && !waiting.ends_with(kLineBreak)) host_.AppendEditText(Control::编辑框_采集, kLineBreak);
+    }
+    host_.AppendEditText(Control::编辑框_采集, line);
+  };
+
   matcher.Create(kCellPattern);
   matcher.Execute(page);
   const int32_t cells = matcher.MatchCount();
-  for (int32_t i = 1; i <= cells; ++i) {
-    host_.AppendEditText(Control::编辑框_采集, ConcatText({settings_.siteRoot, matcher.SubMatchText(i, 1), kLineBreak}));
-  }
+  for (int32_t i = 1; i <= cells; ++i) queue(ConcatText({settings_.siteRoot, matcher.SubMatchText(i, 1), kLineBreak}));
 
   matcher.Create(kCallPattern);
   matcher.Execute(page);
   const int32_t calls = matcher.MatchCount();
-  for (int32_t j = 1; j <= calls; ++j) {
-    host_.AppendEditText(Control::编辑框_采集, ConcatText({matcher.SubMatchText(j, 2), kLineBreak}));
-  }
+  for (int32_t j = 1; j <= calls; ++j) queue(ConcatText({matcher.SubMatchText(j, 2), kLineBreak}));
 }
 
 }  // namespace vesperin

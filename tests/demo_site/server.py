@@ -93,6 +93,8 @@ def space_page(root, n):
 
 def space_oracle(root, n):
     """The lines a harvest of space n appends, one per line, for tests."""
+    if closed(n):
+        return ""  # the fetch lands on the error page
     cells, calls = space_links(n)
     return "".join("%s/space/%d\r\n" % (root, m) for m in cells) + \
         "".join(space_address(root, m) + "\r\n" for m in calls)

@@ -7,6 +7,7 @@
 #include "app/address_lists.h"
 #include "tests/spider/demo_site.h"
 #include "tests/spider/spider_fixture.h"
+#include "text/code_page.h"
 
 namespace vesperin {
 namespace {
@@ -53,6 +54,43 @@ TEST_F(Harvester, SpacePageQueuesItsLinksInPageOrderOneCallEachBehindTheQueue) {
   }
   EXPECT_TRUE(collected().starts_with("http://waiting/1\r\n"));
   EXPECT_EQ(host_.cookieRequests, (Texts{Site().Url("/space/1000"), Site().Url("/space/4242")}));
+}
+
+// A step leaves the queue without a final line break; what a harvest finds goes on new lines.
+TEST_F(Harvester, FoundAddressesStartOnANewLine) {
+  collected() = "http://waiting/1\r\nhttp://waiting/2";
+  EXPECT_EQ(HarvestFrom("/empty"), "");
+  EXPECT_EQ(HarvestFrom("/space/1000"), "\r\n" + Lines(Site().HarvestOf(1000)));
+  EXPECT_EQ(SplitLines(collected()).Count(), 11);
+}
+
+// The whole cycle on real pages: the queue is every address found, in the order found, less
+// those already visited, and the visited box is the addresses taken, in order.
+TEST_F(Harvester, RoamingQueuesAndVisitsInOrder) {
+  const auto spaceOf = [](const Text& address) { return std::stoi(address.substr(address.rfind("/space/") + 7)); };
+  const auto joined = [](Texts::const_iterator from, Texts::const_iterator to) {
+    Text text;
+    for (auto line = from; line != to; ++line) text += (line == from ? "" : "\r\n") + *line;
+    return text;
+  };
+  Texts found = Site().HarvestOf(1000);
+  host_.location = Site().Url("/space/1000");
+  spider_.OnRoamClicked();
+  for (std::size_t step = 1; step <= 8; ++step) {
+    SCOPED_TRACE(step);
+    ASSERT_EQ(host_.navigations.size(), step);
+    EXPECT_EQ(host_.navigations.back(), found[step - 1]);
+    EXPECT_EQ(visited(), Lines(Texts(found.begin(), found.begin() + static_cast<long>(step))));
+    EXPECT_EQ(collected(), joined(found.begin() + static_cast<long>(step), found.end()));
+    EXPECT_EQ(host_.status[0], FromUtf8("已经采集了" + std::to_string(found.size() - step + 2) + "个地址"));
+    EXPECT_EQ(host_.status[1], FromUtf8("已经访问了" + std::to_string(step) + "个空间"));
+
+    // The browser shows the target (or, for a closed space, the error page it redirects to).
+    host_.location = host_.navigations.back();
+    const Texts more = Site().HarvestOf(spaceOf(host_.location));
+    found.insert(found.end(), more.begin(), more.end());
+    spider_.OnPageComplete(host_.location);
+  }
 }
 
 TEST_F(Harvester, AppendsExactlyWhatThePatternsFind) {
