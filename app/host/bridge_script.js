@@ -44,6 +44,8 @@ const setHas = Set.prototype.has;
 const weakGet = WeakMap.prototype.get;
 const weakSet = WeakMap.prototype.set;
 const weakHas = WeakMap.prototype.has;
+const weakSetHas = WeakSet.prototype.has;
+const weakSetAdd = WeakSet.prototype.add;
 const stringToLower = String.prototype.toLowerCase;
 const stringTrim = String.prototype.trim;
 const stringSlice = String.prototype.slice;
@@ -81,8 +83,10 @@ function isEventTarget(value) {
   if (!isObjectLike(value)) return false;
   try { return typeof value.dispatchEvent === 'function'; } catch (e) { return false; }
 }
+// Collections the bridge makes answer item() themselves.
+const bridgeCollections = new WeakSet();
 function hasNativeItem(value) {
-  if (!isObjectLike(value) || isWindow(value)) return false;
+  if (!isObjectLike(value) || isWindow(value) || call(weakSetHas, bridgeCollections, [value])) return false;
   try { return typeof value.item === 'function' && typeof value.length === 'number'; } catch (e) { return false; }
 }
 
@@ -203,10 +207,12 @@ function frameAt(win, args) {
 
 function framesOf(doc) {
   const win = doc.defaultView;
-  return freeze({
+  const frames = freeze({
     get length() { return win ? win.length : 0; },
     item(index) { return win ? frameAt(win, arguments.length > 0 ? [index] : []) : null; },
   });
+  call(weakSetAdd, bridgeCollections, [frames]);
+  return frames;
 }
 
 function collectionItem(collection, args) {

@@ -1,0 +1,34 @@
+// The edit boxes of the main window: a single-line box that scrolls horizontally, and a
+// multi-line box that wraps long lines and scrolls vertically. Texts here are UTF-8; line
+// breaks inside a multi-line box are CR LF, also where the user types or pastes them.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vesperin {
+
+class EditBox {
+ public:
+  virtual ~EditBox() = default;
+  static std::unique_ptr<EditBox> NewSingleLine();
+  static std::unique_ptr<EditBox> NewMultiLine();
+
+  // The widget placed in the window (with its border), and the one that takes the text.
+  virtual GtkWidget* widget() const = 0;
+  virtual GtkWidget* textWidget() const = 0;
+  virtual std::string Text() const = 0;
+  virtual void SetText(std::string_view utf8) = 0;
+  // Moves the caret to the end, scrolls it into view and inserts the text there.
+  virtual void Append(std::string_view utf8) = 0;
+  // The caret, in characters from the start.
+  virtual int CaretOffset() const = 0;
+};
+
+// Lone LF become CR LF; `afterCr` tells whether the text goes right after a CR.
+std::string WithCrLfBreaks(std::string_view text, bool afterCr);
+
+}  // namespace vesperin

@@ -1,0 +1,305 @@
+#include "app/host/main_window.h"
+
+#include <gdk/gdkkeysyms.h>
+
+#include "app/host/placement.h"
+#include "app/host/visual_style.h"
+#include "app/host/window_icon.h"
+#include "text/code_page.h"
+
+namespace vesperin {
+namespace {
+
+constexpr const char* kTitle = "Vesperin V1.1    制作：Vesperin 开发组";
+constexpr uint32_t kRoamTimerId = 1;
+constexpr uint32_t kClockTimerId = 2;
+constexpr Rect kRoamTimerRect{384, 112, 26, 26};
+constexpr Rect kClockTimerRect{432, 112, 26, 26};
+
+// The form's names, which the controls also carry as their accessible names.
+constexpr std::array<const char*, 14> kControlNames = {
+    "分组框1", "编辑框_采集", "时钟1",   "分组框2",     "编辑框_踩空间", "标签1",      "编辑框_地址",
+    "按钮_浏览", "按钮_踩空间", "按钮_帮助", "标签2", "时钟2",         "互联网浏览器", "状态条",
+};
+
+const char* ControlName(Control control) { return kControlNames[static_cast<std::size_t>(control)]; }
+
+bool IsTimer(Control control) { return control == Control::时钟1 || control == Control::时钟2; }
+
+}  // namespace
+
+MainWindow::MainWindow(const Settings& settings)
+    : roamTimer_(kRoamTimerId, [this] { if (handlers_ != nullptr) handlers_->OnRoamTimer(); }),
+      clockTimer_(kClockTimerId, [this] { if (handlers_ != nullptr) handlers_->OnClockTimer(); }) {
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window_), kTitle);
+  gtk_window_set_default_size(GTK_WINDOW(window_), kDefaultWidth, kDefaultHeight);
+  gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
+  gtk_style_context_add_class(gtk_widget_get_style_context(window_), kMainWindowStyleClass);
+  if (GdkPixbuf* icon = NewWindowIcon(64)) {
+    gtk_window_set_icon(GTK_WINDOW(window_), icon);
+    g_object_unref(icon);
+  }
+  client_ = NewPlacementArea();
+  gtk_container_add(GTK_CONTAINER(window_), client_);
+  windowNode_ = CreateWindowNode(0, "VesperinMainWindow");
+  BuildControls(settings);
+
+  connections_.emplace_back(window_, "key-press-event", G_CALLBACK(&MainWindow::OnKeyPress), this);
+  connections_.emplace_back(window_, "delete-event", G_CALLBACK(&MainWindow::OnDelete), this);
+  connections_.emplace_back(window_, "realize", G_CALLBACK(&MainWindow::OnRealize), nullptr);
+  connections_.emplace_back(client_, "size-allocate", G_CALLBACK(&MainWindow::OnClientAllocated), this, true);
+}
+
+MainWindow::~MainWindow() {
+  Close();
+  connections_.clear();
+  browser_.reset();
+  DestroyWindowNode(windowNode_);
+  gtk_widget_destroy(window_);
+}
+
+void MainWindow::BuildControls(const Settings& settings) {
+  // Group boxes with their boxes and the roaming timer.
+  GtkWidget* group1 = AddGroupBox(Control::分组框1, "采集的空间", {8, 0, 424, 152});
+  collectedBox_ = EditBox::NewMultiLine();
+  AddControl(Control::编辑框_采集, collectedBox_->widget(), group1, slot(Control::分组框1).node, "Edit",
+             {8, 16, 408, 128});
+  GtkWidget* group2 = AddGroupBox(Control::分组框2, "成功访问的空间", {440, 0, 350, 152});
+  visitedBox_ = EditBox::NewMultiLine();
+  AddControl(Control::编辑框_踩空间, visitedBox_->widget(), group2, slot(Control::分组框2).node, "Edit",
+             {8, 16, 336, 128});
+
+  // The address row.
+  GtkWidget* label1 = gtk_label_new("地址：");
+  gtk_label_set_xalign(GTK_LABEL(label1), 0.0f);
+  gtk_label_set_yalign(GTK_LABEL(label1), 0.0f);
+  gtk_style_context_add_class(gtk_widget_get_style_context(label1), kAddressLabelStyleClass);
+  AddControl(Control::标签1, label1, client_, windowNode_, "Static", {8, 160, 32, 24});
+  addressBox_ = EditBox::NewSingleLine();
+  addressBox_->SetText(ToUtf8(settings.startAddress));
+  gtk_style_context_add_class(gtk_widget_get_style_context(addressBox_->widget()), kAddressBoxStyleClass);
+  AddControl(Control::编辑框_地址, addressBox_->widget(), client_, windowNode_, "Edit", {40, 154, 320, 28});
+  AddButton(Control::按钮_浏览, ">>", {368, 154, 64, 28}, &SpiderEvents::OnBrowseClicked);
+  AddButton(Control::按钮_踩空间, "踩空间", {440, 154, 64, 28}, &SpiderEvents::OnRoamClicked);
+  AddButton(Control::按钮_帮助, "使用帮助", {512, 154, 72, 28}, &SpiderEvents::OnHelpClicked);
+  GtkWidget* label2 = gtk_label_new("");
+  gtk_label_set_xalign(GTK_LABEL(label2), 0.0f);
+  gtk_label_set_yalign(GTK_LABEL(label2), 0.0f);
+  AddControl(Control::标签2, label2, client_, windowNode_, "Static", {600, 157, 144, 24});
+
+  // The browser and the status bar.
+  browser_ = std::make_unique<BrowserControl>(
+      windowNode_,
+      BrowserNotifications{
+          [this](const std::string& address) {
+            if (handlers_ != nullptr) handlers_->OnPageComplete(FromUtf8(address));
+          },
+          [this](AutomationObject& slot, bool& cancel) {
+            if (handlers_ != nullptr) handlers_->OnNewWindow(slot, cancel);
+          },
+          [this](const std::string& text) {
+            if (handlers_ != nullptr) handlers_->OnStatusText(FromUtf8(text));
+          }});
+  PlaceChild(client_, browser_->widget(), {0, 184, 792, 364});
+  slot(Control::互联网浏览器) = {browser_->widget(), browser_->controlWindow()};
+  atk_object_set_name(gtk_widget_get_accessible(browser_->widget()), ControlName(Control::互联网浏览器));
+  AddControl(Control::状态条, statusBar_.widget(), client_, windowNode_, "msctls_statusbar32",
+             {0, kDefaultHeight - StatusBar::kHeight, kDefaultWidth, StatusBar::kHeight}, Anchor::DockBottom);
+
+  // 时钟1 waits for the roaming cycle; 时钟2 ticks once a second from now on.
+  roamTimer_.SetPeriod(0);
+  clockTimer_.SetPeriod(1000);
+}
+
+GtkWidget* MainWindow::AddGroupBox(Control control, const char* caption, Rect rect) {
+  // The frame is drawn behind the group's controls, which sit on the same area so that their
+  // positions count from the group box's corner.
+  GtkWidget* area = NewPlacementArea();
+  GtkWidget* frame = gtk_frame_new(caption);
+  gtk_frame_set_label_align(GTK_FRAME(frame), 0.02f, 0.5f);
+  PlaceChild(area, frame, {0, 0, rect.width, rect.height});
+  AddControl(control, area, client_, windowNode_, "Button", rect);
+  groupAreas_[control == Control::分组框1 ? 0 : 1] = frame;
+  return area;
+}
+
+void MainWindow::AddControl(Control control, GtkWidget* widget, GtkWidget* parentArea, WindowHandle parentNode,
+                            const char* className, Rect rect, Anchor anchor) {
+  PlaceChild(parentArea, widget, rect, anchor);
+  slot(control) = {widget, CreateWindowNode(parentNode, className)};
+  atk_object_set_name(gtk_widget_get_accessible(widget), ControlName(control));
+}
+
+GtkWidget* MainWindow::AddButton(Control control, const char* caption, Rect rect,
+                                 void (SpiderEvents::*handler)()) {
+  GtkWidget* button = gtk_button_new_with_label(caption);
+  AddControl(control, button, client_, windowNode_, "Button", rect);
+  buttonBindings_.push_back({this, handler});
+  connections_.emplace_back(button, "clicked", G_CALLBACK(&MainWindow::OnButtonClicked), &buttonBindings_.back());
+  return button;
+}
+
+void MainWindow::Post(void (SpiderEvents::*handler)()) {
+  lifeline_.Post([this, handler] {
+    if (handlers_ != nullptr) (handlers_->*handler)();
+  });
+}
+
+void MainWindow::Show() { gtk_widget_show_all(window_); }
+
+void MainWindow::Close() {
+  if (!lifeline_.Alive()) return;
+  lifeline_.End();
+  roamTimer_.Shutdown();
+  clockTimer_.Shutdown();
+  browser_->Shutdown();
+  gtk_widget_hide(window_);
+  PostQuitMessage();
+}
+
+void MainWindow::OnButtonClicked(GtkButton*, gpointer binding) {
+  auto* clicked = static_cast<ButtonBinding*>(binding);
+  clicked->window->Post(clicked->handler);
+}
+
+gboolean MainWindow::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
+  if (event->keyval != GDK_KEY_Escape) return FALSE;
+  static_cast<MainWindow*>(self)->Close();
+  return TRUE;
+}
+
+gboolean MainWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
+  static_cast<MainWindow*>(self)->Close();
+  return TRUE;  // the window is destroyed after the message loop has ended
+}
+
+void MainWindow::OnRealize(GtkWidget* widget, gpointer) {
+  GdkWindow* gdkWindow = gtk_widget_get_window(widget);
+  gdk_window_set_functions(gdkWindow, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_MINIMIZE |
+                                                                  GDK_FUNC_MAXIMIZE | GDK_FUNC_CLOSE));
+  gdk_window_set_decorations(gdkWindow, static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE |
+                                                                      GDK_DECOR_MENU | GDK_DECOR_MINIMIZE |
+                                                                      GDK_DECOR_MAXIMIZE));
+}
+
+void MainWindow::OnClientAllocated(GtkWidget*, GtkAllocation* allocation, gpointer data) {
+  auto* self = static_cast<MainWindow*>(data);
+  ClientSize size{allocation->width, allocation->height};
+  if (size.width == self->lastClientSize_.width && size.height == self->lastClientSize_.height) return;
+  self->lastClientSize_ = size;
+  self->Post(&SpiderEvents::OnWindowResized);
+}
+
+GtkWidget* MainWindow::ControlWidget(Control control) const { return slot(control).widget; }
+
+GtkWidget* MainWindow::ControlTextWidget(Control control) const {
+  if (EditBox* box = editBox(control)) return box->textWidget();
+  return ControlWidget(control);
+}
+
+HostTimer& MainWindow::timer(Control control) { return control == Control::时钟1 ? roamTimer_ : clockTimer_; }
+
+EditBox* MainWindow::editBox(Control control) const {
+  switch (control) {
+    case Control::编辑框_采集:
+      return collectedBox_.get();
+    case Control::编辑框_踩空间:
+      return visitedBox_.get();
+    case Control::编辑框_地址:
+      return addressBox_.get();
+    default:
+      return nullptr;
+  }
+}
+
+Text MainWindow::ReadControlText(Control control, Property property) {
+  if (property != Property::Text && property != Property::Caption) return {};
+  if (EditBox* box = editBox(control)) return FromUtf8(box->Text());
+  GtkWidget* widget = ControlWidget(control);
+  if (control == Control::分组框1 || control == Control::分组框2) {
+    const gchar* label = gtk_frame_get_label(GTK_FRAME(groupAreas_[control == Control::分组框1 ? 0 : 1]));
+    return FromUtf8(label != nullptr ? label : "");
+  }
+  if (GTK_IS_LABEL(widget)) return FromUtf8(gtk_label_get_text(GTK_LABEL(widget)));
+  if (GTK_IS_BUTTON(widget)) return FromUtf8(gtk_button_get_label(GTK_BUTTON(widget)));
+  return {};
+}
+
+void MainWindow::WriteControlText(Control control, Property property, TextView value) {
+  if (property != Property::Text && property != Property::Caption) return;
+  std::string utf8 = ToUtf8(value);
+  if (EditBox* box = editBox(control)) return box->SetText(utf8);
+  GtkWidget* widget = ControlWidget(control);
+  if (control == Control::分组框1 || control == Control::分组框2) {
+    gtk_frame_set_label(GTK_FRAME(groupAreas_[control == Control::分组框1 ? 0 : 1]), utf8.c_str());
+  } else if (GTK_IS_LABEL(widget)) {
+    gtk_label_set_text(GTK_LABEL(widget), utf8.c_str());
+  } else if (GTK_IS_BUTTON(widget)) {
+    gtk_button_set_label(GTK_BUTTON(widget), utf8.c_str());
+  }
+}
+
+int MainWindow::ReadControlNumber(Control control, Property property) {
+  if (IsTimer(control)) {
+    Rect rect = control == Control::时钟1 ? kRoamTimerRect : kClockTimerRect;
+    if (property == Property::Period) return timer(control).Period();
+    if (property == Property::Width) return rect.width;
+    if (property == Property::Height) return rect.height;
+    return 0;
+  }
+  Rect rect = PlacedRect(ControlWidget(control));
+  if (property == Property::Width) return rect.width;
+  if (property == Property::Height) return rect.height;
+  return 0;
+}
+
+void MainWindow::WriteControlNumber(Control control, Property property, int value) {
+  if (IsTimer(control)) {
+    if (property == Property::Period) timer(control).SetPeriod(value);
+    return;
+  }
+  GtkWidget* widget = ControlWidget(control);
+  Rect rect = PlacedRect(widget);
+  // A negative size (the browser's height computed while minimised) is laid out as 0.
+  if (property == Property::Width) rect.width = value;
+  if (property == Property::Height) rect.height = value;
+  SetPlacedRect(widget, rect);
+}
+
+ClientSize MainWindow::GetClientSize() {
+  if (gtk_widget_get_realized(client_)) {
+    return {gtk_widget_get_allocated_width(client_), gtk_widget_get_allocated_height(client_)};
+  }
+  int width = 0;
+  int height = 0;
+  gtk_window_get_default_size(GTK_WINDOW(window_), &width, &height);
+  return {width, height};
+}
+
+void MainWindow::AppendEditText(Control control, TextView text) {
+  if (EditBox* box = editBox(control)) box->Append(ToUtf8(text));
+}
+
+void MainWindow::SetStatusPartText(int part, TextView text) { statusBar_.SetPartText(part, ToUtf8(text)); }
+
+WindowHandle MainWindow::GetControlWindowHandle(Control control) { return slot(control).node; }
+
+void MainWindow::ApplyVisualStyle(int scheme) { vesperin::ApplyVisualStyle(scheme); }
+
+void MainWindow::OpenInSystemBrowser(TextView address) {
+  std::string uri = ToUtf8(address);
+  if (uri.empty()) return;
+  // Asynchronous: the program does not wait for the handler to start.
+  g_app_info_launch_default_for_uri_async(uri.c_str(), nullptr, nullptr, nullptr, nullptr);
+}
+
+void MainWindow::BrowserNavigate(TextView address) { browser_->Navigate(ToUtf8(address)); }
+
+Text MainWindow::BrowserLocation() { return FromUtf8(browser_->Location()); }
+
+void MainWindow::BrowserTakeNewWindow(AutomationObject& slot) { browser_->TakeNewWindow(slot); }
+
+Text MainWindow::BrowserCookieHeader(TextView address) { return FromUtf8(browser_->CookieHeader(ToUtf8(address))); }
+
+}  // namespace vesperin
