@@ -34,6 +34,7 @@ const isInteger = Number.isInteger;
 const mathTrunc = Math.trunc;
 const NewMap = Map;
 const NewWeakMap = WeakMap;
+const NewWeakSet = WeakSet;
 const NewSet = Set;
 const NewEvent = Event;
 const mapGet = Map.prototype.get;
@@ -84,7 +85,7 @@ function isEventTarget(value) {
   try { return typeof value.dispatchEvent === 'function'; } catch (e) { return false; }
 }
 // Collections the bridge makes answer item() themselves.
-const bridgeCollections = new WeakSet();
+const bridgeCollections = new NewWeakSet();
 function hasNativeItem(value) {
   if (!isObjectLike(value) || isWindow(value) || call(weakSetHas, bridgeCollections, [value])) return false;
   try { return typeof value.item === 'function' && typeof value.length === 'number'; } catch (e) { return false; }
