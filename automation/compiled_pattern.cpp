@@ -6,6 +6,7 @@
 #include <pcre2.h>
 
 #include "automation/pattern_translation.h"
+#include "automation/utf16.h"
 
 namespace vesperin {
 namespace {
@@ -31,8 +32,6 @@ using MatchContextPtr = std::unique_ptr<pcre2_match_context, MatchContextFree>;
 using MatchDataPtr = std::unique_ptr<pcre2_match_data, MatchDataFree>;
 using JitStackPtr = std::unique_ptr<pcre2_jit_stack, JitStackFree>;
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The position one character after `at`: a surrogate pair is one character.
 std::size_t NextCharacter(std::u16string_view text, std::size_t at) {
@@ -110,13 +109,13 @@ MatchList CompiledPattern::FindMatches(std::u16string_view text, bool global) {
   pcre2_set_depth_limit(engine_->matchContext.get(), static_cast<uint32_t>(limit));
   const auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
-  uint32_t options = 0;  // the first search checks the text is valid UTF-16, later ones need not
   std::size_t from = 0;
   while (from <= text.size()) {
-    const int rc =
-        pcre2_match(engine_->code.get(), subject, text.size(), from, options, data.get(), engine_->matchContext.get());
-    if (rc <= 0) break;  // no match, a limit reached, or invalid text
-    options = PCRE2_NO_UTF_CHECK;
+    // The text is well-formed (see the header): the engine's own check would run on every
+    // search, each over the rest of the text.
+    const int rc = pcre2_match(engine_->code.get(), subject, text.size(), from, PCRE2_NO_UTF_CHECK, data.get(),
+                               engine_->matchContext.get());
+    if (rc <= 0) break;  // no match, or a limit reached
     const std::size_t start = ovector[0];
     const std::size_t end = ovector[1];
     if (end < start) break;  // only \K in a lookaround does this, and \K is not in the language

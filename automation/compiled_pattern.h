@@ -50,7 +50,7 @@ class CompiledPattern {
   CompiledPattern& operator=(const CompiledPattern&) = delete;
 
   uint32_t GroupCount() const;
-  // The matches in text from its start, each search beginning where the last match ended,
+  // The matches in text, which must be well-formed UTF-16 (MakeWellFormed), from its start, each search beginning where the last match ended,
   // one character further after an empty match; only the first unless global. A search
   // that exceeds the engine's limits (a runaway pattern) ends the list.
   MatchList FindMatches(std::u16string_view text, bool global);

@@ -28,7 +28,7 @@ std::optional<std::size_t> IndexArgument(std::span<const Variant> args, std::siz
 }
 
 Text TextOf(const MatchResults& results, MatchList::Span span) {
-  return FromUtf16(std::u16string_view(results.text).substr(span.start, span.end - span.start));
+  return FromUtf16(std::u16string_view(*results.text).substr(span.start, span.end - span.start));
 }
 
 Variant Object(std::shared_ptr<Dispatch> object) { return Variant(AutomationObject(std::move(object))); }

@@ -4,15 +4,15 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "automation/compiled_pattern.h"
 #include "automation/dispatch.h"
+#include "automation/matching_text.h"
 
 namespace vesperin {
 
 struct MatchResults {
-  std::u16string text;
+  MatchingText text;
   MatchList matches;
 };
 

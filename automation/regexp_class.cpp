@@ -2,6 +2,7 @@
 
 #include "automation/compiled_pattern.h"
 #include "automation/match_collection.h"
+#include "automation/matching_text.h"
 #include "automation/member_name.h"
 #include "automation/replacement.h"
 #include "automation/variant_conversion.h"
@@ -9,6 +10,16 @@
 
 namespace vesperin {
 namespace {
+
+// The text an argument holds; other values are converted into storage. nullopt when the
+// value has no text form.
+std::optional<TextView> TextArgument(const Variant& value, Text& storage) {
+  if (const Text* text = value.As<Text>()) return *text;
+  auto converted = ConvertToText(value);
+  if (!converted) return std::nullopt;
+  storage = std::move(*converted);
+  return storage;
+}
 
 class RegExpObject final : public Dispatch {
  public:
@@ -62,28 +73,32 @@ class RegExpObject final : public Dispatch {
   }
 
   std::optional<Variant> Execute(const Variant& textArg) {
-    const auto text = ConvertToText(textArg);
+    Text storage;
+    const auto text = TextArgument(textArg, storage);
     if (!text) return std::nullopt;
     auto results = std::make_shared<MatchResults>();
-    results->text = ToUtf16(*text);
-    results->matches = Search(results->text, global_);
+    results->text = ConvertForMatching(*text);
+    results->matches = Search(*results->text, global_);
     return Variant(AutomationObject(MakeMatchCollection(std::move(results))));
   }
 
   std::optional<Variant> Test(const Variant& textArg) {
-    const auto text = ConvertToText(textArg);
+    Text storage;
+    const auto text = TextArgument(textArg, storage);
     if (!text) return std::nullopt;
-    return Variant(Search(ToUtf16(*text), false).Count() > 0);
+    return Variant(Search(*ConvertForMatching(*text), false).Count() > 0);
   }
 
   std::optional<Variant> Replace(const Variant& sourceArg, const Variant& replacementArg) {
-    const auto source = ConvertToText(sourceArg);
-    const auto replacement = ConvertToText(replacementArg);
+    Text sourceStorage;
+    Text replacementStorage;
+    const auto source = TextArgument(sourceArg, sourceStorage);
+    const auto replacement = TextArgument(replacementArg, replacementStorage);
     if (!source || !replacement) return std::nullopt;
-    const std::u16string text = ToUtf16(*source);
-    const MatchList matches = Search(text, global_);
-    if (matches.Count() == 0) return Variant(*source);
-    return Variant(FromUtf16(ReplaceMatches(text, matches, ToUtf16(*replacement))));
+    const MatchingText text = ConvertForMatching(*source);
+    const MatchList matches = Search(*text, global_);
+    if (matches.Count() == 0) return Variant(Text(*source));
+    return Variant(FromUtf16(ReplaceMatches(*text, matches, ToUtf16(*replacement))));
   }
 
   Text pattern_;
