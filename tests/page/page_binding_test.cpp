@@ -20,7 +20,6 @@ constexpr const char* kDocumentClass = "Internet Explorer_Server";
 class PageBinding : public ::testing::Test {
  protected:
   void TearDown() override {
-    ProcessPendingEvents();
     for (WindowHandle window : topLevel_) DestroyWindowNode(window);
   }
 
@@ -159,6 +158,7 @@ TEST_F(PageBinding, PumpsAfterEachSiblingItMovesTo) {
   WindowHandle later = DocumentWindow(other, std::make_shared<FakeElement>());
   EXPECT_EQ(page_.FindDocumentWindow(other), later);
   EXPECT_EQ(dispatched, 1);
+  ProcessPendingEvents();  // nothing of this test stays queued
 }
 
 TEST_F(PageBinding, CopySharesTheBoundDocument) {

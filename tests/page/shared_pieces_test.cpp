@@ -37,12 +37,7 @@ std::shared_ptr<FakeCollection> Collection(std::vector<std::shared_ptr<FakeEleme
 
 AutomationObject Handle(const std::shared_ptr<Dispatch>& object) { return AutomationObject(object); }
 
-class CollectionWalk : public ::testing::Test {
- protected:
-  void TearDown() override { ProcessPendingEvents(); }  // leave no message behind
-};
-
-TEST_F(CollectionWalk, ReadsTheLengthOnceAndAsksItemsWithRealIndexes) {
+TEST(CollectionWalk, ReadsTheLengthOnceAndAsksItemsWithRealIndexes) {
   auto collection = Collection({Element(), Element(), Element()});
   std::vector<int32_t> visited;
   WalkStop stop = WalkCollection(Handle(collection), [&](const AutomationObject&, int32_t position) {
@@ -61,7 +56,7 @@ TEST_F(CollectionWalk, ReadsTheLengthOnceAndAsksItemsWithRealIndexes) {
   EXPECT_EQ(stop.position, 0);
 }
 
-TEST_F(CollectionWalk, ReleasesEachElementBeforeFetchingTheNext) {
+TEST(CollectionWalk, ReleasesEachElementBeforeFetchingTheNext) {
   auto collection = Collection({Element(), Element(), Element()});
   std::vector<long> previousUses;
   WalkCollection(Handle(collection), [&](const AutomationObject&, int32_t position) {
@@ -72,7 +67,7 @@ TEST_F(CollectionWalk, ReleasesEachElementBeforeFetchingTheNext) {
   EXPECT_EQ(previousUses, (std::vector<long>{1, 1}));
 }
 
-TEST_F(CollectionWalk, PumpsAfterEveryVisitThatDoesNotEndTheWalk) {
+TEST(CollectionWalk, PumpsAfterEveryVisitThatDoesNotEndTheWalk) {
   auto collection = Collection({Element(), Element(), Element(), Element()});
   std::vector<int32_t> dispatched;
   std::vector<std::vector<int32_t>> seenAtVisit;
@@ -85,9 +80,11 @@ TEST_F(CollectionWalk, PumpsAfterEveryVisitThatDoesNotEndTheWalk) {
   EXPECT_TRUE(stop.element.SameObject(Handle(collection->items[2])));
   EXPECT_EQ(seenAtVisit, (std::vector<std::vector<int32_t>>{{}, {1}, {1, 2}}));
   EXPECT_EQ(dispatched, (std::vector<int32_t>{1, 2}));  // the stopping visit is not followed by a pump
+  ProcessPendingEvents();
+  EXPECT_EQ(dispatched, (std::vector<int32_t>{1, 2, 3}));
 }
 
-TEST_F(CollectionWalk, WithoutPumpingLeavesMessagesQueued) {
+TEST(CollectionWalk, WithoutPumpingLeavesMessagesQueued) {
   auto collection = Collection({Element(), Element()});
   int dispatched = 0;
   WalkCollection(
@@ -98,9 +95,11 @@ TEST_F(CollectionWalk, WithoutPumpingLeavesMessagesQueued) {
       },
       Pumping::kNoPump);
   EXPECT_EQ(dispatched, 0);
+  ProcessPendingEvents();
+  EXPECT_EQ(dispatched, 2);
 }
 
-TEST_F(CollectionWalk, AnEmptyHandleIsAnEmptyCollection) {
+TEST(CollectionWalk, AnEmptyHandleIsAnEmptyCollection) {
   int visits = 0;
   WalkCollection(AutomationObject(), [&](const AutomationObject&, int32_t) {
     ++visits;
