@@ -27,7 +27,13 @@ AutomationObject CallObjectMethod(const AutomationObject& object, std::string_vi
 // True when the write succeeded.
 bool SetProperty(const AutomationObject& object, std::string_view name, const Variant& value);
 
-// The standard conversions; also used for the results above.
+// The standard conversions; also used for the results above (see variant_conversion.h):
+// empty -> "" and 0; a boolean is its number, true -1 and false 0, also as text ("-1", as the
+// platform's conversion gives without its alphabetic-boolean flag); numbers as text in the
+// shortest form that reads back to the same value ("2.5"); text to a number only when it
+// holds one, blanks around it allowed; an object converts to neither. A failed conversion
+// gives the empty value and counts as a failed call; so does a handle result that is not an
+// object.
 Text VariantToText(const Variant& value);
 double VariantToNumber(const Variant& value);
 // Success of the last call on this thread (false after any failure, true after success).
@@ -37,6 +43,7 @@ bool LastCallSucceeded();
 using ClassFactory = std::function<std::shared_ptr<Dispatch>()>;
 void RegisterClass(std::string_view className, ClassFactory factory);
 // True on success: the previous object released, the new one stored. False: handle unchanged.
+// Class names compare without regard to letter case; the regex class is always there.
 bool CreateObject(AutomationObject& handle, std::string_view className);
 
 }  // namespace vesperin

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "automation/member_name.h"
+#include "automation/member_result.h"
 #include "automation/variant_conversion.h"
 #include "text/code_page.h"
 
@@ -31,7 +32,9 @@ Text TextOf(const MatchResults& results, MatchList::Span span) {
   return FromUtf16(std::u16string_view(*results.text).substr(span.start, span.end - span.start));
 }
 
-Variant Object(std::shared_ptr<Dispatch> object) { return Variant(AutomationObject(std::move(object))); }
+std::optional<Variant> ObjectResult(std::shared_ptr<Dispatch> object) {
+  return MemberResult(AutomationObject(std::move(object)));
+}
 
 // Objects of the collection answer Call as Get: each member is a property or takes its index.
 class ReadOnlyObject : public Dispatch {
@@ -48,12 +51,12 @@ class SubMatches final : public ReadOnlyObject {
 
   std::optional<Variant> Get(std::string_view name, std::span<const Variant> args) override {
     const uint32_t groups = results_->matches.GroupCount();
-    if (SameMemberName(name, "Count") && args.empty()) return Variant(static_cast<int32_t>(groups));
+    if (SameMemberName(name, "Count") && args.empty()) return MemberResult(static_cast<int32_t>(groups));
     if (SameMemberName(name, "Item")) {
       const auto j = IndexArgument(args, groups);
       if (!j) return std::nullopt;
       const auto span = results_->matches.Group(match_, static_cast<uint32_t>(*j + 1));
-      return span ? Variant(TextOf(*results_, *span)) : Variant();
+      return span ? MemberResult(TextOf(*results_, *span)) : MemberResult();
     }
     return std::nullopt;
   }
@@ -70,10 +73,10 @@ class Match final : public ReadOnlyObject {
   std::optional<Variant> Get(std::string_view name, std::span<const Variant> args) override {
     if (!args.empty()) return std::nullopt;
     const MatchList::Span span = *results_->matches.Group(match_, 0);
-    if (SameMemberName(name, "Value")) return Variant(TextOf(*results_, span));
-    if (SameMemberName(name, "FirstIndex")) return Variant(static_cast<int32_t>(span.start));
-    if (SameMemberName(name, "Length")) return Variant(static_cast<int32_t>(span.end - span.start));
-    if (SameMemberName(name, "SubMatches")) return Object(std::make_shared<SubMatches>(results_, match_));
+    if (SameMemberName(name, "Value")) return MemberResult(TextOf(*results_, span));
+    if (SameMemberName(name, "FirstIndex")) return MemberResult(static_cast<int32_t>(span.start));
+    if (SameMemberName(name, "Length")) return MemberResult(static_cast<int32_t>(span.end - span.start));
+    if (SameMemberName(name, "SubMatches")) return ObjectResult(std::make_shared<SubMatches>(results_, match_));
     return std::nullopt;
   }
 
@@ -88,11 +91,11 @@ class MatchCollection final : public ReadOnlyObject {
 
   std::optional<Variant> Get(std::string_view name, std::span<const Variant> args) override {
     const std::size_t count = results_->matches.Count();
-    if (SameMemberName(name, "Count") && args.empty()) return Variant(static_cast<int32_t>(count));
+    if (SameMemberName(name, "Count") && args.empty()) return MemberResult(static_cast<int32_t>(count));
     if (SameMemberName(name, "Item")) {
       const auto i = IndexArgument(args, count);
       if (!i) return std::nullopt;
-      return Object(std::make_shared<Match>(results_, *i));
+      return ObjectResult(std::make_shared<Match>(results_, *i));
     }
     return std::nullopt;
   }

@@ -4,6 +4,7 @@
 #include "automation/match_collection.h"
 #include "automation/matching_text.h"
 #include "automation/member_name.h"
+#include "automation/member_result.h"
 #include "automation/replacement.h"
 #include "automation/variant_conversion.h"
 #include "text/code_page.h"
@@ -50,8 +51,8 @@ class RegExpObject final : public Dispatch {
     if (SameMemberName(name, "Test") && args.size() == 1) return Test(args[0]);
     if (SameMemberName(name, "Replace") && args.size() == 2) return Replace(args[0], args[1]);
     if (!args.empty()) return std::nullopt;
-    if (SameMemberName(name, "Pattern")) return Variant(pattern_);
-    if (const bool* flag = Flag(name)) return Variant(*flag);
+    if (SameMemberName(name, "Pattern")) return MemberResult(pattern_);
+    if (const bool* flag = Flag(name)) return MemberResult(*flag);
     return std::nullopt;
   }
 
@@ -79,14 +80,14 @@ class RegExpObject final : public Dispatch {
     auto results = std::make_shared<MatchResults>();
     results->text = ConvertForMatching(*text);
     results->matches = Search(*results->text, global_);
-    return Variant(AutomationObject(MakeMatchCollection(std::move(results))));
+    return MemberResult(AutomationObject(MakeMatchCollection(std::move(results))));
   }
 
   std::optional<Variant> Test(const Variant& textArg) {
     Text storage;
     const auto text = TextArgument(textArg, storage);
     if (!text) return std::nullopt;
-    return Variant(Search(*ConvertForMatching(*text), false).Count() > 0);
+    return MemberResult(Search(*ConvertForMatching(*text), false).Count() > 0);
   }
 
   std::optional<Variant> Replace(const Variant& sourceArg, const Variant& replacementArg) {
@@ -97,8 +98,8 @@ class RegExpObject final : public Dispatch {
     if (!source || !replacement) return std::nullopt;
     const MatchingText text = ConvertForMatching(*source);
     const MatchList matches = Search(*text, global_);
-    if (matches.Count() == 0) return Variant(Text(*source));
-    return Variant(FromUtf16(ReplaceMatches(*text, matches, ToUtf16(*replacement))));
+    if (matches.Count() == 0) return MemberResult(Text(*source));
+    return MemberResult(FromUtf16(ReplaceMatches(*text, matches, ToUtf16(*replacement))));
   }
 
   Text pattern_;

@@ -23,7 +23,7 @@ long ResidentBytes() {
 
 TEST(LargeText, HundredMegabytesMatchAndReleaseTheirMemory) {
   constexpr int kBlocks = 100'000;
-  const long before = ResidentBytes();
+  [[maybe_unused]] const long before = ResidentBytes();
   {
     // Blocks of about 1000 bytes, each with one link and Chinese text; no line breaks at all,
     // so one lazy group may run over the whole text.

@@ -9,6 +9,7 @@
 
 #include "automation/dispatch.h"
 #include "automation/member_name.h"
+#include "automation/member_result.h"
 #include "protocol_conformance.h"
 
 namespace vesperin {
@@ -32,12 +33,12 @@ class ExpandoObject final : public Dispatch {
     return true;
   }
   std::optional<Variant> Call(std::string_view name, std::span<const Variant> args) override {
-    if (SameMemberName(name, "Args")) return Variant(static_cast<int32_t>(args.size()));
+    if (SameMemberName(name, "Args")) return MemberResult(static_cast<int32_t>(args.size()));
     if (SameMemberName(name, "Throw")) throw std::runtime_error("thrown by the object");
     if (SameMemberName(name, "Sum")) {
       Text digits;
       for (const Variant& arg : args) digits += VariantToText(arg) + ";";
-      return Variant(digits);
+      return MemberResult(digits);
     }
     const auto found = members_.find(Key(name));
     if (found == members_.end() || !args.empty()) return std::nullopt;
