@@ -9,6 +9,12 @@
 
 namespace vesperin {
 
+bool ClickFoundElement(const WalkStop& stop) {
+  if (stop.position == 0) return false;
+  CallMethod(stop.element, "click");
+  return true;
+}
+
 AutomationObject TagCollection(const AutomationObject& document, TextView tag) {
   return CallObjectMethod(document, "getElementsByTagName", {tag});
 }

@@ -25,6 +25,10 @@ struct WalkStop {
 // Visits one element at its 1-based position.
 using ElementVisitor = std::function<Visit(const AutomationObject& element, int32_t position)>;
 
+// Calls the "click" method of the element a walk stopped at; true when it stopped at one
+// (whatever the page then makes of the click).
+bool ClickFoundElement(const WalkStop& stop);
+
 // "getElementsByTagName" with tag, on the document.
 AutomationObject TagCollection(const AutomationObject& document, TextView tag);
 // A number read from the page as an integer: truncated toward zero, clamped to the 32-bit

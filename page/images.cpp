@@ -32,10 +32,7 @@ void RemoveRepeats(TextList& list) {
 }  // namespace
 
 bool PageAutomation::ClickImageButtonByIndex(int32_t index) {
-  WalkStop button = FindByIndex(Inputs(document_), kImageButton, index);
-  if (button.position == 0) return false;
-  CallMethod(button.element, "click");
-  return true;
+  return ClickFoundElement(FindByIndex(Inputs(document_), kImageButton, index));
 }
 
 void PageAutomation::ClickImageButtonBySource(TextView fragment) {

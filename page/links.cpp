@@ -45,10 +45,7 @@ int32_t PageAutomation::ListLinks(TextList* tagNames, TextList* texts, TextList*
 int32_t PageAutomation::GetLinkCount() { return CollectionLength(Links(document_)); }
 
 bool PageAutomation::ClickLink(TextView key) {
-  WalkStop link = FindByKey(Links(document_), kClickLinkTests, key);
-  if (link.position == 0) return false;
-  CallMethod(link.element, "click");
-  return true;
+  return ClickFoundElement(FindByKey(Links(document_), kClickLinkTests, key));
 }
 
 int32_t PageAutomation::GetLinkIndex(TextView key) {

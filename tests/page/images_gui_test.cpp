@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "page_test.h"
+#include "text_lists.h"
 
 namespace vesperin::testing {
 namespace {
@@ -49,12 +50,6 @@ TEST_F(Images, ClickImageButtonBySourceIgnoresLetterCase) {
 constexpr const char* kImagesPage = R"(<!DOCTYPE html><html><body>
 <img src="a.png"><img src="a.png"><img src="b.png"><img src="a.png"><img src="a.png">
 </body></html>)";
-
-TextList ListOf(std::initializer_list<TextView> entries) {
-  TextList list;
-  for (TextView entry : entries) list.Append(entry);
-  return list;
-}
 
 TEST_F(Images, ListImageSourcesKeepsFirstOccurrencesInOrder) {
   Show(kImagesPage);

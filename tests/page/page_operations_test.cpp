@@ -7,6 +7,7 @@
 #include "fake_page.h"
 #include "message_box_recorder.h"
 #include "page/page_automation.h"
+#include "text_lists.h"
 #include "platform/window_tree.h"
 #include "text/code_page.h"
 #include "text/text_helpers.h"
@@ -16,13 +17,8 @@ namespace {
 
 using namespace literals;
 using testing::FakeElement;
+using testing::ListOf;
 using testing::MessageBoxRecorder;
-
-TextList ListOf(std::initializer_list<TextView> entries) {
-  TextList list;
-  for (TextView entry : entries) list.Append(entry);
-  return list;
-}
 
 // The text a variant holds; a marker when it holds something else.
 Text TextOf(const Variant& value) {
