@@ -12,12 +12,6 @@
 namespace vesperin {
 namespace {
 
-std::string Key(std::string_view className) {
-  std::string key(className);
-  for (char& c : key) c = AsciiLower(c);
-  return key;
-}
-
 class ClassRegistry {
  public:
   static ClassRegistry& Instance() {
@@ -27,17 +21,17 @@ class ClassRegistry {
 
   void Register(std::string_view className, ClassFactory factory) {
     const std::lock_guard lock(mutex_);
-    factories_[Key(className)] = std::move(factory);
+    factories_[NameKey(className)] = std::move(factory);
   }
 
   ClassFactory Find(std::string_view className) {
     const std::lock_guard lock(mutex_);
-    const auto found = factories_.find(Key(className));
+    const auto found = factories_.find(NameKey(className));
     return found == factories_.end() ? ClassFactory() : found->second;
   }
 
  private:
-  ClassRegistry() { factories_[Key(kRegExpClassName)] = &CreateRegExpObject; }
+  ClassRegistry() { factories_[NameKey(kRegExpClassName)] = &CreateRegExpObject; }
 
   std::mutex mutex_;
   std::map<std::string, ClassFactory> factories_;

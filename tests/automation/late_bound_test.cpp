@@ -15,12 +15,6 @@
 namespace vesperin {
 namespace {
 
-std::string Key(std::string_view name) {
-  std::string key(name);
-  for (char& c : key) c = AsciiLower(c);
-  return key;
-}
-
 // An object whose members are whatever was written to them, plus three methods:
 // "Sum" adds its arguments, "Args" tells how many it got, "Throw" throws.
 class ExpandoObject final : public Dispatch {
@@ -29,7 +23,7 @@ class ExpandoObject final : public Dispatch {
     return Call(name, args);
   }
   bool Put(std::string_view name, const Variant& value) override {
-    members_[Key(name)] = value;
+    members_[NameKey(name)] = value;
     return true;
   }
   std::optional<Variant> Call(std::string_view name, std::span<const Variant> args) override {
@@ -40,7 +34,7 @@ class ExpandoObject final : public Dispatch {
       for (const Variant& arg : args) digits += VariantToText(arg) + ";";
       return MemberResult(digits);
     }
-    const auto found = members_.find(Key(name));
+    const auto found = members_.find(NameKey(name));
     if (found == members_.end() || !args.empty()) return std::nullopt;
     return found->second;
   }
