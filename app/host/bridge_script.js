@@ -388,6 +388,7 @@ function readWithArguments(value, args) {
   if (args.length === 0) return value;
   if (hasNativeItem(value)) return collectionItem(value, args);
   if (isWindow(value)) return frameAt(value, args);
+  if (isObjectLike(value) && call(weakSetHas, bridgeCollections, [value])) return apply(value.item, value, args);
   return MISSING;
 }
 

@@ -2,6 +2,10 @@
 // trips that read, write and call members of page values, and the release of handle
 // entries. Page objects (bridge_page_object.h) hold a weak reference to it, so handles
 // that outlive the bridge read empty.
+//
+// Each round trip carries one operation. The request shape (an op with its target,
+// name and arguments, plus the releases) leaves room for a list of operations per round
+// trip, for walks that read many members at once.
 #pragma once
 
 #include <cstdint>

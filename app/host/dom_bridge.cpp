@@ -17,14 +17,18 @@ void DomBridge::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer se
   if (event == WEBKIT_LOAD_COMMITTED) static_cast<BridgeSession*>(session)->OnNavigation();
 }
 
+// The calls below wait for the page while the main loop runs; a handler that destroys
+// the bridge meanwhile must not take the session from under them.
 AutomationObject DomBridge::Document() {
-  std::optional<Variant> document = session_->OpenDocument();
+  const std::shared_ptr<BridgeSession> session = session_;
+  std::optional<Variant> document = session->OpenDocument();
   const AutomationObject* object = document ? document->As<AutomationObject>() : nullptr;
   return object != nullptr ? *object : AutomationObject();
 }
 
 int DomBridge::TableSize() {
-  std::optional<int32_t> size = session_->TableSize();
+  const std::shared_ptr<BridgeSession> session = session_;
+  std::optional<int32_t> size = session->TableSize();
   return size ? *size : -1;
 }
 

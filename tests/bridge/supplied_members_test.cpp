@@ -217,6 +217,8 @@ TEST_F(SuppliedMembersTest, FramesWithNamesIdsAndFrameElements) {
   EXPECT_TRUE(CallObjectMethod(frames, "item", {Variant(2.0)}).IsEmpty());
   EXPECT_TRUE(CallObjectMethod(frames, "item", {Variant(-1.0)}).IsEmpty());
   EXPECT_EQ(GetTextProperty(CallObjectMethod(frames, "item", {Variant("two")}), "id"), "f2");
+  EXPECT_EQ(GetTextProperty(GetObjectProperty(document_, "frames", {Variant(1.0)}), "name"), "two");
+  EXPECT_EQ(GetTextProperty(CallObjectMethod(frames, "item"), "name"), "One");
 
   // A frame of the same origin is open to the bridge: its document, through its window.
   const AutomationObject inner = CallObjectMethod(frames, "item", {Variant(0.0)});
