@@ -15,7 +15,9 @@
 // indexes the collection it yields. Writes go to existing members only: a missing
 // member, a read-only property and a method fail. Results: texts (in the code page),
 // numbers (32-bit integers when whole, else reals), booleans, empty (null, undefined,
-// failure), or a new handle for any object or function.
+// failure), or a new handle for any object or function. Event handlers that the page's
+// own scripts or markup set (onclick and the like) belong to the page's world and read
+// empty here; FireEvent still runs them.
 //
 // Members that the document model of the automation library expects and a current
 // engine lacks, supplied in the bridge's world (invisible to the page):
@@ -46,7 +48,8 @@
 // | navigate(url)           | windows                  | the window goes to url                                 |
 // | parentWindow            | documents                | the document's window                                  |
 // | frames                  | documents                | the frame windows in document order: length, item(i)   |
-// | item(i)                 | windows                  | the i-th frame window                                  |
+// |                         |                          | or item(name); read with an index, that frame          |
+// | item(i), item(name)     | windows                  | the i-th frame window, or the one of that name         |
 // | name, id (ID),          | windows                  | the frame's name; the id of its frame element; its     |
 // | frameElement            |                          | FRAME or IFRAME element (also for frames of another    |
 // |                         |                          | origin, found from the parent document)                |
