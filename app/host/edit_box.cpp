@@ -1,5 +1,6 @@
 #include "app/host/edit_box.h"
 
+#include <deque>
 #include <optional>
 
 #include "app/host/gobject_owner.h"
@@ -49,6 +50,11 @@ class MultiLineBox : public EditBox {
     gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view_), GTK_WRAP_WORD_CHAR);
     gtk_container_add(GTK_CONTAINER(scroller_), view_);
     insertText_.emplace(buffer(), "insert-text", G_CALLBACK(&MultiLineBox::OnInsertText), this);
+    GtkAdjustment* vertical = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller_));
+    layoutChanged_.emplace(vertical, "changed", G_CALLBACK(&MultiLineBox::OnLayoutChanged), this);
+    for (const char* userInput : {"button-press-event", "key-press-event", "scroll-event"}) {
+      userInput_.emplace_back(view_, userInput, G_CALLBACK(&MultiLineBox::OnUserInput), this);
+    }
   }
 
   GtkWidget* widget() const override { return scroller_; }
@@ -78,6 +84,7 @@ class MultiLineBox : public EditBox {
     gtk_text_buffer_insert_at_cursor(buffer(), utf8.data(), static_cast<gint>(utf8.size()));
     programmatic_ = false;
     gtk_text_view_scroll_mark_onscreen(GTK_TEXT_VIEW(view_), caret);
+    followCaret_ = true;
   }
 
   int CaretOffset() const override {
@@ -91,6 +98,19 @@ class MultiLineBox : public EditBox {
 
   // The user's Enter key and pasted Unix line ends become CR LF, as the box's lines are
   // separated everywhere else; what the program writes is kept as it is.
+  // Lines are measured lazily, so the text grows taller after the caret was scrolled to the
+  // end; the caret is kept in view until the user scrolls, clicks or types.
+  static void OnLayoutChanged(GtkAdjustment*, gpointer data) {
+    auto* self = static_cast<MultiLineBox*>(data);
+    if (!self->followCaret_) return;
+    gtk_text_view_scroll_mark_onscreen(GTK_TEXT_VIEW(self->view_), gtk_text_buffer_get_insert(self->buffer()));
+  }
+
+  static gboolean OnUserInput(GtkWidget*, GdkEvent*, gpointer data) {
+    static_cast<MultiLineBox*>(data)->followCaret_ = false;
+    return FALSE;
+  }
+
   static void OnInsertText(GtkTextBuffer* buffer, GtkTextIter* location, gchar* text, gint length, gpointer data) {
     auto* self = static_cast<MultiLineBox*>(data);
     if (self->programmatic_) return;
@@ -108,7 +128,10 @@ class MultiLineBox : public EditBox {
   GtkWidget* scroller_;
   GtkWidget* view_;
   bool programmatic_ = false;
+  bool followCaret_ = false;
   std::optional<SignalConnection> insertText_;
+  std::optional<SignalConnection> layoutChanged_;
+  std::deque<SignalConnection> userInput_;
 };
 
 }  // namespace

@@ -54,6 +54,8 @@ MainWindow::MainWindow(const Settings& settings)
 MainWindow::~MainWindow() {
   Close();
   connections_.clear();
+  browser_->SetDocumentProvider({});
+  bridge_.reset();
   browser_.reset();
   DestroyWindowNode(windowNode_);
   gtk_widget_destroy(window_);
@@ -101,6 +103,8 @@ void MainWindow::BuildControls(const Settings& settings) {
           [this](const std::string& text) {
             if (handlers_ != nullptr) handlers_->OnStatusText(FromUtf8(text));
           }});
+  bridge_ = std::make_unique<DomBridge>(browser_->webView());
+  browser_->SetDocumentProvider([this] { return MakeDocumentObject(*bridge_); });
   PlaceChild(client_, browser_->widget(), {0, 184, 792, 364});
   slot(Control::互联网浏览器) = {browser_->widget(), browser_->controlWindow()};
   atk_object_set_name(gtk_widget_get_accessible(browser_->widget()), ControlName(Control::互联网浏览器));

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/host/browser_control.h"
+#include "app/host/dom_bridge.h"
 #include "app/host/edit_box.h"
 #include "app/host/host_timer.h"
 #include "app/host/lifeline.h"
@@ -106,6 +107,7 @@ class MainWindow : public HostInterface {
   HostTimer roamTimer_;
   HostTimer clockTimer_;
   std::unique_ptr<BrowserControl> browser_;
+  std::unique_ptr<DomBridge> bridge_;  // the document objects of the browser's page
   StatusBar statusBar_;
   SpiderEvents* handlers_ = nullptr;
   ClientSize lastClientSize_;

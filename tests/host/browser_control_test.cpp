@@ -1,0 +1,185 @@
+// The browser control in the main window: page completion for top pages and frames, new
+// windows answered through the slot, status texts, silence, and awkward addresses. Pages
+// come from a loopback server of the test.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
+
+#include <string>
+
+#include "app/host/main_window.h"
+#include "automation/late_bound.h"
+#include "platform/message_queue.h"
+#include "tests/host/host_test_support.h"
+#include "tests/host/loopback_server.h"
+
+namespace vesperin::testing {
+namespace {
+
+using namespace literals;
+
+const std::map<std::string, std::string> kPages = {
+    {"/top.html", "<title>top</title><p>top</p><iframe src='/frame.html'></iframe>"},
+    {"/frame.html", "<p>inner</p><iframe src='/nested.html'></iframe>"},
+    {"/nested.html", "<p>nested</p>"},
+    {"/links.html",
+     "<style>a{display:block;font-size:40px;margin:20px}</style>"
+     "<a id='blank' target='_blank' href='/second.html'>blank</a>"
+     "<a id='plain' href='/third.html'>plain</a><p id='away' style='height:200px'>away</p>"},
+    {"/second.html", "<title>second</title><p>second</p>"},
+    {"/third.html", "<title>third</title><p>third</p>"},
+    {"/alerts.html",
+     "<script>for (let i = 0; i < 300; ++i) alert(i);"
+     "const c = confirm('sure?'); const p = prompt('name?', 'x');"
+     "document.title = 'survived ' + c + ' ' + p;</script>"},
+};
+
+class BrowserControlTest : public ::testing::Test {
+ protected:
+  BrowserControlTest() {
+    window_->SetHandlers(&handlers_);
+    window_->Show();
+    toplevelsBefore_ = VisibleToplevels();
+  }
+  ~BrowserControlTest() override {
+    window_->SetHandlers(nullptr);
+    window_.reset();
+    RunMessageLoop();  // up to the quit message that closing the window posted
+  }
+
+  BrowserControl& browser() { return window_->browser(); }
+
+  // Navigates and waits for the top page's completion.
+  void Visit(const std::string& url) {
+    window_->BrowserNavigate(FromUtf8(url));
+    ASSERT_TRUE(PumpUntil([&] { return log_->Completed(url); })) << url;
+  }
+
+  LoopbackServer server_{kPages};
+  Settings settings_{""_cp, ""_cp, ""_cp};
+  std::unique_ptr<MainWindow> window_ = std::make_unique<MainWindow>(settings_);
+  std::shared_ptr<EventLog> log_ = std::make_shared<EventLog>();
+  RecordingHandlers handlers_{log_};
+  int toplevelsBefore_ = 0;
+};
+
+TEST_F(BrowserControlTest, CompletesEveryFrameAndTheTopPageLast) {
+  Visit(server_.Url("/top.html"));
+  EXPECT_TRUE(log_->Completed(server_.Url("/frame.html")));
+  EXPECT_TRUE(log_->Completed(server_.Url("/nested.html")));
+  EXPECT_EQ(log_->completed.back(), server_.Url("/top.html"));
+  EXPECT_EQ(log_->completed.size(), 3u);
+  EXPECT_EQ(ToUtf8(window_->BrowserLocation()), server_.Url("/top.html"));
+  // The page's own scripts cannot reach the channel that reports frames.
+  EXPECT_EQ(EvaluateScript(browser().webView(),
+                           "String(!!(window.webkit && window.webkit.messageHandlers && "
+                           "window.webkit.messageHandlers.frameLoaded))"),
+            "false");
+}
+
+TEST_F(BrowserControlTest, NewWindowsLoadInTheSameViewWhenTheHandlerHandsOverTheBrowser) {
+  handlers_.onNewWindow = [&](AutomationObject& slot, bool& cancel) {
+    window_->BrowserTakeNewWindow(slot);
+    cancel = false;
+  };
+  Visit(server_.Url("/links.html"));
+  EvaluateScript(browser().webView(), "document.getElementById('blank').click(); 'ok'");
+  ASSERT_TRUE(PumpUntil([&] { return log_->Completed(server_.Url("/second.html")); }));
+  EXPECT_EQ(log_->newWindows, 1);
+  EXPECT_EQ(ToUtf8(window_->BrowserLocation()), server_.Url("/second.html"));
+
+  EvaluateScript(browser().webView(), "window.open('/third.html'); 'ok'");
+  ASSERT_TRUE(PumpUntil([&] { return log_->Completed(server_.Url("/third.html")); }));
+  EXPECT_EQ(log_->newWindows, 2);
+  EXPECT_EQ(VisibleToplevels(), toplevelsBefore_);  // no second window, ever
+}
+
+TEST_F(BrowserControlTest, ACancelledOrUnansweredNewWindowOpensNothing) {
+  int answer = 0;
+  handlers_.onNewWindow = [&](AutomationObject& slot, bool& cancel) {
+    if (answer++ == 0) {
+      window_->BrowserTakeNewWindow(slot);
+      cancel = true;  // the browser object, but cancelled
+    }                 // second time: the slot stays empty
+  };
+  Visit(server_.Url("/links.html"));
+  EvaluateScript(browser().webView(), "document.getElementById('blank').click(); 'ok'");
+  ASSERT_TRUE(PumpUntil([&] { return log_->newWindows == 1; }));
+  EvaluateScript(browser().webView(), "document.getElementById('blank').click(); 'ok'");
+  ASSERT_TRUE(PumpUntil([&] { return log_->newWindows == 2; }));
+  Visit(server_.Url("/third.html"));  // whatever was to come has come by now
+  EXPECT_FALSE(log_->Completed(server_.Url("/second.html")));
+  EXPECT_EQ(VisibleToplevels(), toplevelsBefore_);
+}
+
+TEST_F(BrowserControlTest, TakeNewWindowReplacesTheSlotWithTheBrowsersApplicationObject) {
+  Visit(server_.Url("/third.html"));
+  AutomationObject slot;
+  slot.Copy(browser().applicationObject());
+  AutomationObject other;
+  window_->BrowserTakeNewWindow(other);
+  EXPECT_TRUE(other.SameObject(slot));
+  EXPECT_EQ(GetTextProperty(other, "locationurl"), FromUtf8(server_.Url("/third.html")));
+  CallMethod(other, "Navigate", {Variant(FromUtf8(server_.Url("/second.html")))});
+  ASSERT_TRUE(PumpUntil([&] { return log_->Completed(server_.Url("/second.html")); }));
+  EXPECT_EQ(GetTextProperty(GetObjectProperty(other, "Document"), "title"), "second"_cp);
+}
+
+// Moves the pointer to a point of the page (CSS pixels from the view's corner).
+void MovePointerTo(WebKitWebView* view, int x, int y) {
+  GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
+  int inWindowX = 0;
+  int inWindowY = 0;
+  gtk_widget_translate_coordinates(GTK_WIDGET(view), toplevel, x, y, &inWindowX, &inWindowY);
+  int originX = 0;
+  int originY = 0;
+  gdk_window_get_origin(gtk_widget_get_window(toplevel), &originX, &originY);
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  XTestFakeMotionEvent(display, -1, originX + inWindowX, originY + inWindowY, CurrentTime);
+  XFlush(display);
+}
+
+TEST_F(BrowserControlTest, StatusTextFollowsTheLinkUnderThePointerAndTheLoadState) {
+  Visit(server_.Url("/links.html"));
+  ASSERT_FALSE(log_->statusTexts.empty());
+  EXPECT_EQ(log_->statusTexts.back(), "完成");
+  EXPECT_NE(std::find(log_->statusTexts.begin(), log_->statusTexts.end(),
+                      "正在打开网页 " + server_.Url("/links.html") + "..."),
+            log_->statusTexts.end());
+  const std::string link = server_.Url("/third.html");
+  int x = std::stoi(EvaluateScript(browser().webView(), "String(Math.round(document.getElementById('plain')"
+                                                        ".getBoundingClientRect().left + 10))"));
+  int y = std::stoi(EvaluateScript(browser().webView(), "String(Math.round(document.getElementById('plain')"
+                                                        ".getBoundingClientRect().top + 10))"));
+  MovePointerTo(browser().webView(), x, y);
+  ASSERT_TRUE(PumpUntil([&] { return !log_->statusTexts.empty() && log_->statusTexts.back() == link; }));
+  int awayY = std::stoi(EvaluateScript(browser().webView(), "String(Math.round(document.getElementById('away')"
+                                                            ".getBoundingClientRect().top + 50))"));
+  MovePointerTo(browser().webView(), x, awayY);
+  ASSERT_TRUE(PumpUntil([&] { return log_->statusTexts.back().empty(); }));
+}
+
+TEST_F(BrowserControlTest, PageDialogsOpenNothingAndDoNotHang) {
+  Visit(server_.Url("/alerts.html"));
+  auto title = [&] {
+    const gchar* text = webkit_web_view_get_title(browser().webView());
+    return std::string(text != nullptr ? text : "");
+  };
+  EXPECT_TRUE(PumpUntil([&] { return title() == "survived false null"; })) << title();
+  EXPECT_EQ(VisibleToplevels(), toplevelsBefore_);
+}
+
+TEST_F(BrowserControlTest, AwkwardAddressesNeitherCrashNorHang) {
+  window_->BrowserNavigate(""_cp);
+  ASSERT_TRUE(PumpUntil([&] { return log_->Completed("about:blank"); }));
+  window_->BrowserNavigate("这不是地址 ::"_cp);
+  ASSERT_TRUE(PumpUntil([&] { return log_->completed.size() >= 2; }));
+  ASSERT_FALSE(log_->statusTexts.empty());
+  EXPECT_EQ(log_->statusTexts.back().rfind("无法打开网页", 0), 0u) << log_->statusTexts.back();
+  Visit(server_.Url("/third.html"));  // and the browser goes on working
+}
+
+}  // namespace
+}  // namespace vesperin::testing

@@ -1,0 +1,405 @@
+// The main window read from its live widgets: places, sizes, texts, fonts, borders, the
+// window tree, the resize rule, and the host operations on the controls.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/host/host_timer.h"
+#include "app/host/main_window.h"
+#include "app/host/visual_style.h"
+#include "app/spider.h"
+#include "automation/late_bound.h"
+#include "platform/message_queue.h"
+#include "tests/host/host_test_support.h"
+
+namespace vesperin::testing {
+namespace {
+
+using namespace literals;
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  MainWindowTest() {
+    InitProgramState(state_);
+    window_.SetHandlers(&handlers_);
+  }
+  ~MainWindowTest() override {
+    window_.SetHandlers(nullptr);
+    windowOwner_.reset();
+    RunMessageLoop();  // up to the quit message that closing the window posted
+    ReleaseProgramState(state_);
+  }
+
+  void ShowAndSettle() {
+    window_.Show();
+    ASSERT_TRUE(PumpUntil([&] { return log_->Count("resized") > 0; }));
+  }
+
+  // The widget's place relative to its parent widget, as laid out now.
+  static Rect LiveRect(GtkWidget* widget) {
+    int x = 0;
+    int y = 0;
+    gtk_widget_translate_coordinates(widget, gtk_widget_get_parent(widget), 0, 0, &x, &y);
+    return {x, y, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget)};
+  }
+
+  GtkWidget* client() const { return gtk_bin_get_child(GTK_BIN(window_.window())); }
+
+  Settings settings_{"http://127.0.0.1:1/space/1"_cp, "file:///help.html"_cp, "http://127.0.0.1:1"_cp};
+  ProgramState state_;
+  std::unique_ptr<MainWindow> windowOwner_ = std::make_unique<MainWindow>(settings_);
+  MainWindow& window_ = *windowOwner_;
+  std::shared_ptr<EventLog> log_ = std::make_shared<EventLog>();
+  RecordingHandlers handlers_{log_};
+};
+
+struct ControlCase {
+  Control control;
+  Control parent;  // 状态条 stands for the window itself here
+  Rect rect;
+  const char* text;
+  const char* formName;
+  const char* className;
+};
+
+constexpr Control kWindow = Control::状态条;
+
+const ControlCase kControls[] = {
+    {Control::分组框1, kWindow, {8, 0, 424, 152}, "采集的空间", "分组框1", "Button"},
+    {Control::编辑框_采集, Control::分组框1, {8, 16, 408, 128}, "", "编辑框_采集", "Edit"},
+    {Control::分组框2, kWindow, {440, 0, 350, 152}, "成功访问的空间", "分组框2", "Button"},
+    {Control::编辑框_踩空间, Control::分组框2, {8, 16, 336, 128}, "", "编辑框_踩空间", "Edit"},
+    {Control::标签1, kWindow, {8, 160, 32, 24}, "地址：", "标签1", "Static"},
+    {Control::编辑框_地址, kWindow, {40, 154, 320, 28}, "http://127.0.0.1:1/space/1", "编辑框_地址", "Edit"},
+    {Control::按钮_浏览, kWindow, {368, 154, 64, 28}, ">>", "按钮_浏览", "Button"},
+    {Control::按钮_踩空间, kWindow, {440, 154, 64, 28}, "踩空间", "按钮_踩空间", "Button"},
+    {Control::按钮_帮助, kWindow, {512, 154, 72, 28}, "使用帮助", "按钮_帮助", "Button"},
+    {Control::标签2, kWindow, {600, 157, 144, 24}, "", "标签2", "Static"},
+};
+
+TEST_F(MainWindowTest, ControlsSitAtTheirPlacesWithTheirTextsAndNames) {
+  ShowAndSettle();
+  for (const auto& c : kControls) {
+    SCOPED_TRACE(c.formName);
+    GtkWidget* widget = window_.ControlWidget(c.control);
+    ASSERT_NE(widget, nullptr);
+    GtkWidget* parent = c.parent == kWindow ? client() : window_.ControlWidget(c.parent);
+    EXPECT_EQ(gtk_widget_get_parent(widget), parent);
+    EXPECT_EQ(LiveRect(widget), c.rect);
+    EXPECT_EQ(ToUtf8(window_.ReadControlText(c.control, Property::Text)), c.text);
+    EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(widget)), c.formName);
+    EXPECT_EQ(window_.ReadControlNumber(c.control, Property::Width), c.rect.width);
+    EXPECT_EQ(window_.ReadControlNumber(c.control, Property::Height), c.rect.height);
+    // The same parent in the window tree, and the control's window class.
+    WindowHandle node = window_.GetControlWindowHandle(c.control);
+    WindowHandle parentNode =
+        c.parent == kWindow ? window_.windowHandle() : window_.GetControlWindowHandle(c.parent);
+    bool found = false;
+    for (WindowHandle w = FindWindowExA(parentNode, 0, nullptr, nullptr); w != 0;
+         w = FindWindowExA(parentNode, w, nullptr, nullptr)) {
+      found = found || w == node;
+    }
+    EXPECT_TRUE(found);
+    char className[255];
+    ASSERT_GT(GetClassNameA(node, className, sizeof className), 0);
+    EXPECT_STREQ(className, c.className);
+  }
+}
+
+TEST_F(MainWindowTest, WindowHasItsTitleSizeCentreIconAndTimers) {
+  ShowAndSettle();
+  EXPECT_STREQ(gtk_window_get_title(window_.window()), "Vesperin V1.1    制作：Vesperin 开发组");
+  int width = 0;
+  int height = 0;
+  gtk_window_get_size(window_.window(), &width, &height);
+  EXPECT_EQ(width, 800);
+  EXPECT_EQ(height, 600);
+  // No window manager draws a frame under the test display: the client area is the window.
+  EXPECT_EQ(window_.GetClientSize().width, 800);
+  EXPECT_EQ(window_.GetClientSize().height, 600);
+  GdkRectangle screen;
+  gdk_monitor_get_geometry(gdk_display_get_primary_monitor(gdk_display_get_default()), &screen);
+  int x = 0;
+  int y = 0;
+  gtk_window_get_position(window_.window(), &x, &y);
+  if (screen.width >= 800 && screen.height >= 600) {
+    EXPECT_EQ(x, screen.x + (screen.width - 800) / 2);
+    EXPECT_EQ(y, screen.y + (screen.height - 600) / 2);
+  }
+  EXPECT_NE(gtk_window_get_icon(window_.window()), nullptr);
+  EXPECT_EQ(window_.ReadControlNumber(Control::时钟1, Property::Period), 0);
+  EXPECT_FALSE(window_.timer(Control::时钟1).Running());
+  EXPECT_EQ(window_.ReadControlNumber(Control::时钟2, Property::Period), 1000);
+  EXPECT_TRUE(window_.timer(Control::时钟2).Running());
+  EXPECT_EQ(window_.GetControlWindowHandle(Control::时钟1), 0u);
+  EXPECT_EQ(window_.ControlWidget(Control::时钟2), nullptr);
+}
+
+TEST_F(MainWindowTest, BoxesWrapAndScrollAndControlsHaveSunkenBorders) {
+  for (Control box : {Control::编辑框_采集, Control::编辑框_踩空间}) {
+    GtkWidget* scroller = window_.ControlWidget(box);
+    GtkPolicyType horizontal;
+    GtkPolicyType vertical;
+    gtk_scrolled_window_get_policy(GTK_SCROLLED_WINDOW(scroller), &horizontal, &vertical);
+    EXPECT_EQ(horizontal, GTK_POLICY_NEVER);
+    EXPECT_EQ(vertical, GTK_POLICY_ALWAYS);
+    EXPECT_EQ(gtk_scrolled_window_get_shadow_type(GTK_SCROLLED_WINDOW(scroller)), GTK_SHADOW_IN);
+    GtkWidget* view = window_.ControlTextWidget(box);
+    EXPECT_NE(gtk_text_view_get_wrap_mode(GTK_TEXT_VIEW(view)), GTK_WRAP_NONE);
+    EXPECT_TRUE(gtk_text_view_get_editable(GTK_TEXT_VIEW(view)));
+  }
+  GtkWidget* address = window_.ControlWidget(Control::编辑框_地址);
+  EXPECT_TRUE(gtk_entry_get_has_frame(GTK_ENTRY(address)));
+  EXPECT_EQ(gtk_frame_get_shadow_type(GTK_FRAME(window_.ControlWidget(Control::互联网浏览器))), GTK_SHADOW_IN);
+}
+
+// The face and pixel height a widget's style asks for, and the face the system finds for it.
+struct FontFacts {
+  std::string requested;
+  int pixelHeight = 0;
+  std::string resolved;
+  bool coversChinese = false;
+};
+
+FontFacts FontOf(GtkWidget* widget) {
+  FontFacts facts;
+  PangoFontDescription* description = nullptr;
+  GtkStyleContext* style = gtk_widget_get_style_context(widget);
+  gtk_style_context_get(style, gtk_style_context_get_state(style), "font", &description, nullptr);
+  facts.requested = pango_font_description_get_family(description);
+  // Sizes in points at the screen's resolution (96 dots per inch unless set).
+  double size = static_cast<double>(pango_font_description_get_size(description)) / PANGO_SCALE;
+  if (!pango_font_description_get_size_is_absolute(description)) {
+    double dpi = gdk_screen_get_resolution(gtk_widget_get_screen(widget));
+    size = size * (dpi > 0 ? dpi : 96.0) / 72.0;
+  }
+  facts.pixelHeight = static_cast<int>(size + 0.5);
+  PangoFont* font = pango_context_load_font(gtk_widget_get_pango_context(widget), description);
+  if (font != nullptr) {
+    PangoFontDescription* loaded = pango_font_describe(font);
+    facts.resolved = pango_font_description_get_family(loaded);
+    facts.coversChinese = pango_font_has_char(font, 0x5B8B);  // 宋
+    pango_font_description_free(loaded);
+    g_object_unref(font);
+  }
+  pango_font_description_free(description);
+  return facts;
+}
+
+TEST_F(MainWindowTest, AddressBoxAndLabelUseSongTiThroughAnInstalledChineseFont) {
+  ShowAndSettle();
+  struct {
+    Control control;
+    int pixelHeight;
+  } cases[] = {{Control::编辑框_地址, 16}, {Control::标签1, 12}, {Control::编辑框_采集, 12}};
+  for (const auto& c : cases) {
+    FontFacts facts = FontOf(window_.ControlTextWidget(c.control));
+    EXPECT_EQ(facts.requested.rfind("宋体", 0), 0u) << facts.requested;
+    EXPECT_EQ(facts.pixelHeight, c.pixelHeight);
+    EXPECT_FALSE(facts.resolved.empty());
+    EXPECT_TRUE(facts.coversChinese) << facts.resolved;
+  }
+}
+
+TEST_F(MainWindowTest, StatusBarHasThreePartsEndingAt150And300) {
+  ShowAndSettle();
+  StatusBar& bar = window_.statusBar();
+  EXPECT_EQ(LiveRect(bar.widget()), (Rect{0, 580, 800, 20}));
+  EXPECT_EQ(window_.ReadControlNumber(Control::状态条, Property::Height), 20);
+  EXPECT_EQ(LiveRect(bar.PartWidget(0)), (Rect{0, 0, 150, 20}));
+  EXPECT_EQ(LiveRect(bar.PartWidget(1)), (Rect{150, 0, 150, 20}));
+  EXPECT_EQ(LiveRect(bar.PartWidget(2)), (Rect{300, 0, 500, 20}));
+  EXPECT_EQ(bar.PartWidget(3), nullptr);
+  window_.SetStatusPartText(2, "完成"_cp);
+  window_.SetStatusPartText(3, "outside"_cp);
+  window_.SetStatusPartText(-1, "outside"_cp);
+  EXPECT_EQ(bar.PartText(0), "");
+  EXPECT_EQ(bar.PartText(1), "");
+  EXPECT_EQ(bar.PartText(2), "完成");
+}
+
+// What a window manager does on maximise and restore: the window takes the work area, then
+// its own size again. Without one under the test display, the test does it itself.
+TEST_F(MainWindowTest, BrowserFollowsTheClientSizeAfterMaximiseAndRestore) {
+  Spider spider(window_, state_, settings_);
+  handlers_.onResized = [&] { spider.OnWindowResized(); };
+  ShowAndSettle();
+  GdkRectangle area;
+  gdk_monitor_get_workarea(gdk_display_get_primary_monitor(gdk_display_get_default()), &area);
+  const int maxWidth = std::max(area.width, 900);
+  const int maxHeight = std::max(area.height, 700);
+  GtkWidget* browser = window_.ControlWidget(Control::互联网浏览器);
+  GtkWidget* help = window_.ControlWidget(Control::按钮_帮助);
+  for (auto [width, height] : {std::pair{800, 600}, std::pair{maxWidth, maxHeight}, std::pair{800, 600}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    gtk_window_resize(window_.window(), width, height);
+    ASSERT_TRUE(PumpUntil([&] {
+      Rect r = LiveRect(browser);
+      return r.width == width && r.height == height - 20 - 152 - 28 - 2;
+    }));
+    EXPECT_EQ(LiveRect(browser), (Rect{0, 184, width, height - 202}));
+    EXPECT_EQ(LiveRect(window_.statusBar().widget()), (Rect{0, height - 20, width, 20}));
+    EXPECT_EQ(LiveRect(help), (Rect{512, 154, 72, 28}));  // nothing else moves
+  }
+}
+
+TEST_F(MainWindowTest, AppendMovesTheCaretToTheEndAndScrollsItIntoView) {
+  ShowAndSettle();
+  EditBox* box = window_.editBox(Control::编辑框_采集);
+  window_.WriteControlText(Control::编辑框_采集, Property::Text, "第一行\r\n第二行"_cp);
+  // The caret at the start, as after a click there.
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(box->textWidget()));
+  GtkTextIter start;
+  gtk_text_buffer_get_start_iter(buffer, &start);
+  gtk_text_buffer_place_cursor(buffer, &start);
+  Text expected = "第一行\r\n第二行"_cp;
+  for (int i = 0; i < 60; ++i) {
+    Text line = "http://127.0.0.1:1/space/"_cp + std::to_string(i) + "\r\n";
+    window_.AppendEditText(Control::编辑框_采集, line);
+    expected += line;
+  }
+  EXPECT_EQ(window_.ReadControlText(Control::编辑框_采集, Property::Text), expected);
+  EXPECT_EQ(box->CaretOffset(), g_utf8_strlen(ToUtf8(expected).c_str(), -1));
+  GtkAdjustment* scroll = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(box->textWidget()));
+  // Once laid out, the text is taller than the box, and the box shows its end.
+  ASSERT_TRUE(PumpUntil([&] {
+    double page = gtk_adjustment_get_page_size(scroll);
+    double upper = gtk_adjustment_get_upper(scroll);
+    return upper > page && gtk_adjustment_get_value(scroll) + page >= upper - 1;
+  }, 3000)) << gtk_adjustment_get_value(scroll) << " " << gtk_adjustment_get_page_size(scroll) << " " << gtk_adjustment_get_upper(scroll);
+
+  window_.WriteControlText(Control::编辑框_地址, Property::Text, "abc"_cp);
+  window_.AppendEditText(Control::编辑框_地址, "地址"_cp);
+  EXPECT_EQ(window_.ReadControlText(Control::编辑框_地址, Property::Text), "abc地址"_cp);
+  EXPECT_EQ(window_.editBox(Control::编辑框_地址)->CaretOffset(), 5);
+}
+
+TEST_F(MainWindowTest, TypedLineBreaksBecomeCrLfWhileWrittenTextStaysAsItIs) {
+  EditBox* box = window_.editBox(Control::编辑框_踩空间);
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(box->textWidget()));
+  window_.WriteControlText(Control::编辑框_踩空间, Property::Text, "a\nb\r"_cp);  // the program's own text
+  EXPECT_EQ(window_.ReadControlText(Control::编辑框_踩空间, Property::Text), "a\nb\r"_cp);
+  GtkTextIter end;
+  gtk_text_buffer_get_end_iter(buffer, &end);
+  gtk_text_buffer_place_cursor(buffer, &end);
+  // The user presses Enter after the trailing CR, then pastes two Unix lines.
+  gtk_text_buffer_insert_interactive_at_cursor(buffer, "\n", -1, TRUE);
+  gtk_text_buffer_insert_interactive_at_cursor(buffer, "x\ny\n", -1, TRUE);
+  EXPECT_EQ(window_.ReadControlText(Control::编辑框_踩空间, Property::Text), "a\nb\r\nx\r\ny\r\n"_cp);
+}
+
+TEST_F(MainWindowTest, CaptionsAndSizesCanBeWritten) {
+  ShowAndSettle();
+  window_.WriteControlText(Control::标签2, Property::Caption, "已运行：0小时0分钟1秒"_cp);
+  EXPECT_EQ(window_.ReadControlText(Control::标签2, Property::Caption), "已运行：0小时0分钟1秒"_cp);
+  EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(window_.ControlWidget(Control::标签2))), "已运行：0小时0分钟1秒");
+  window_.WriteControlText(Control::分组框1, Property::Caption, "别的"_cp);
+  EXPECT_EQ(window_.ReadControlText(Control::分组框1, Property::Caption), "别的"_cp);
+  window_.WriteControlNumber(Control::互联网浏览器, Property::Height, -40);  // minimised
+  EXPECT_EQ(window_.ReadControlNumber(Control::互联网浏览器, Property::Height), 0);
+  window_.WriteControlNumber(Control::互联网浏览器, Property::Height, 300);
+  ASSERT_TRUE(PumpUntil([&] { return LiveRect(window_.ControlWidget(Control::互联网浏览器)).height == 300; }));
+}
+
+TEST_F(MainWindowTest, ClicksAndTimerTicksArriveThroughTheQueue) {
+  ShowAndSettle();
+  gtk_button_clicked(GTK_BUTTON(window_.ControlWidget(Control::按钮_浏览)));
+  gtk_button_clicked(GTK_BUTTON(window_.ControlWidget(Control::按钮_踩空间)));
+  gtk_button_clicked(GTK_BUTTON(window_.ControlWidget(Control::按钮_帮助)));
+  EXPECT_EQ(log_->Count("browse"), 0);  // posted, not yet dispatched
+  EXPECT_TRUE(GetInputState());
+  ProcessPendingEvents();
+  EXPECT_EQ(log_->Count("browse"), 1);
+  EXPECT_EQ(log_->Count("roam"), 1);
+  EXPECT_EQ(log_->Count("help"), 1);
+  window_.WriteControlNumber(Control::时钟1, Property::Period, 20);
+  ASSERT_TRUE(PumpUntil([&] { return log_->Count("roam-timer") >= 2; }));
+  window_.WriteControlNumber(Control::时钟1, Property::Period, 0);
+  EXPECT_FALSE(window_.timer(Control::时钟1).Running());
+  ASSERT_TRUE(PumpUntil([&] { return log_->Count("clock-timer") >= 1; }));
+}
+
+TEST_F(MainWindowTest, BrowserWindowHoldsTheDocumentWindowTwoLevelsDown) {
+  WindowHandle browser = window_.GetControlWindowHandle(Control::互联网浏览器);
+  char className[255];
+  ASSERT_GT(GetClassNameA(browser, className, sizeof className), 0);
+  EXPECT_STREQ(className, "Shell Embedding");
+  // Not a direct child: below "Shell DocObject View".
+  EXPECT_EQ(FindWindowExA(browser, 0, "Internet Explorer_Server", nullptr), 0u);
+  WindowHandle view = FindWindowExA(browser, 0, nullptr, nullptr);
+  GetClassNameA(view, className, sizeof className);
+  EXPECT_STREQ(className, "Shell DocObject View");
+  WindowHandle document = FindWindowExA(view, 0, nullptr, nullptr);
+  GetClassNameA(document, className, sizeof className);
+  EXPECT_STREQ(className, "Internet Explorer_Server");
+  EXPECT_NE(std::strcmp(className, "internet explorer_server"), 0);
+  EXPECT_EQ(document, window_.browser().documentWindow());
+
+  // The main window's children in the order of the form.
+  std::vector<std::string> classes;
+  for (WindowHandle w = FindWindowExA(window_.windowHandle(), 0, nullptr, nullptr); w != 0;
+       w = FindWindowExA(window_.windowHandle(), w, nullptr, nullptr)) {
+    GetClassNameA(w, className, sizeof className);
+    classes.emplace_back(className);
+  }
+  EXPECT_EQ(classes, (std::vector<std::string>{"Button", "Button", "Static", "Edit", "Button", "Button", "Button",
+                                               "Static", "Shell Embedding", "msctls_statusbar32"}));
+}
+
+TEST_F(MainWindowTest, DocumentWindowHandsOutTheDocumentOfThePageShown) {
+  ShowAndSettle();
+  webkit_web_view_load_html(window_.browser().webView(), "<title>Fixture 页</title><p>x</p>", "http://127.0.0.1:1/");
+  ASSERT_TRUE(PumpUntil([&] { return log_->Count("complete") > 0; }));
+  WindowHandle document = window_.browser().documentWindow();
+  uintptr_t answer = 0;
+  EXPECT_NE(SendMessageTimeoutA(document, RegisterWindowMessageA("WM_HTML_GETOBJECT"), 0, 0, SMTO_ABORTIFHUNG,
+                                1000, &answer),
+            0);
+  AutomationObject object;
+  ASSERT_EQ(ObjectFromLresult(answer, IID_IHTMLDocument, 0, object), 0);
+  EXPECT_EQ(GetTextProperty(object, "title"), "Fixture 页"_cp);
+  // Other messages get no object.
+  answer = 7;
+  SendMessageTimeoutA(document, RegisterWindowMessageA("WM_SOMETHING_ELSE"), 0, 0, SMTO_ABORTIFHUNG, 1000, &answer);
+  EXPECT_EQ(answer, 0u);
+}
+
+GdkRGBA BackgroundOf(GtkWidget* widget) {
+  GdkRGBA* colour = nullptr;
+  GtkStyleContext* style = gtk_widget_get_style_context(widget);
+  gtk_style_context_get(style, gtk_style_context_get_state(style), "background-color", &colour, nullptr);
+  GdkRGBA copy = *colour;
+  gdk_rgba_free(colour);
+  return copy;
+}
+
+TEST_F(MainWindowTest, VisualSchemesRestyleEveryWindowAndZeroRemovesThem) {
+  GtkWidget* window = GTK_WIDGET(window_.window());
+  window_.ApplyVisualStyle(0);
+  const GdkRGBA plain = BackgroundOf(window);
+  std::vector<GdkRGBA> looks;
+  for (int scheme : {1, 2, 3}) {
+    window_.ApplyVisualStyle(scheme);
+    EXPECT_EQ(CurrentVisualStyle(), scheme);
+    looks.push_back(BackgroundOf(window));
+    EXPECT_FALSE(gdk_rgba_equal(&looks.back(), &plain));
+  }
+  EXPECT_FALSE(gdk_rgba_equal(&looks[0], &looks[1]));
+  EXPECT_FALSE(gdk_rgba_equal(&looks[1], &looks[2]));
+  // A window made later is drawn in the scheme too.
+  GtkWidget* later = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_style_context_add_class(gtk_widget_get_style_context(later), kMainWindowStyleClass);
+  GdkRGBA laterLook = BackgroundOf(later);
+  EXPECT_TRUE(gdk_rgba_equal(&laterLook, &looks[2]));
+  window_.ApplyVisualStyle(9);  // no such scheme: nothing changes
+  EXPECT_EQ(CurrentVisualStyle(), 3);
+  window_.ApplyVisualStyle(0);
+  GdkRGBA again = BackgroundOf(window);
+  EXPECT_TRUE(gdk_rgba_equal(&again, &plain));
+  gtk_widget_destroy(later);
+}
+
+}  // namespace
+}  // namespace vesperin::testing
