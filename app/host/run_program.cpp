@@ -1,5 +1,8 @@
 #include "app/host/run_program.h"
 
+#include <glib-unix.h>
+
+#include <csignal>
 #include <cstdio>
 
 #include "app/host/gui_host.h"
@@ -26,6 +29,29 @@ class ReleaseAtEnd {
   const ProgramHooks& hooks_;
 };
 
+// SIGINT and SIGTERM close the window as its close button does, so the program ends the
+// ordinary way (the run script stops the demo site on Ctrl+C).
+class CloseOnSignals {
+ public:
+  explicit CloseOnSignals(MainWindow& window)
+      : interrupt_(g_unix_signal_add(SIGINT, &CloseOnSignals::OnSignal, &window)),
+        terminate_(g_unix_signal_add(SIGTERM, &CloseOnSignals::OnSignal, &window)) {}
+  ~CloseOnSignals() {
+    g_source_remove(interrupt_);
+    g_source_remove(terminate_);
+  }
+  CloseOnSignals(const CloseOnSignals&) = delete;
+  CloseOnSignals& operator=(const CloseOnSignals&) = delete;
+
+ private:
+  static gboolean OnSignal(gpointer window) {
+    static_cast<MainWindow*>(window)->Close();
+    return G_SOURCE_CONTINUE;
+  }
+  guint interrupt_;
+  guint terminate_;
+};
+
 }  // namespace
 
 int RunProgram(int* argc, char*** argv, const Settings& settings, const HandlersFactory& makeHandlers,
@@ -44,6 +70,7 @@ int RunProgram(int* argc, char*** argv, const Settings& settings, const Handlers
     // The created handler runs as part of creating the window, before it is shown.
     handlers->OnWindowCreated();
     window.Show();
+    CloseOnSignals closeOnSignals(window);
     if (hooks.windowShown) hooks.windowShown(window);
     RunMessageLoop();
     window.Close();
