@@ -124,7 +124,7 @@ GtkWidget* MainWindow::AddGroupBox(Control control, const char* caption, Rect re
   gtk_frame_set_label_align(GTK_FRAME(frame), 0.02f, 0.5f);
   PlaceChild(area, frame, {0, 0, rect.width, rect.height});
   AddControl(control, area, client_, windowNode_, "Button", rect);
-  groupAreas_[control == Control::分组框1 ? 0 : 1] = frame;
+  groupFrames_[control == Control::分组框1 ? 0 : 1] = frame;
   return area;
 }
 
@@ -202,6 +202,12 @@ GtkWidget* MainWindow::ControlTextWidget(Control control) const {
   return ControlWidget(control);
 }
 
+GtkFrame* MainWindow::GroupFrame(Control control) const {
+  if (control == Control::分组框1) return GTK_FRAME(groupFrames_[0]);
+  if (control == Control::分组框2) return GTK_FRAME(groupFrames_[1]);
+  return nullptr;
+}
+
 HostTimer& MainWindow::timer(Control control) { return control == Control::时钟1 ? roamTimer_ : clockTimer_; }
 
 EditBox* MainWindow::editBox(Control control) const {
@@ -221,8 +227,8 @@ Text MainWindow::ReadControlText(Control control, Property property) {
   if (property != Property::Text && property != Property::Caption) return {};
   if (EditBox* box = editBox(control)) return FromUtf8(box->Text());
   GtkWidget* widget = ControlWidget(control);
-  if (control == Control::分组框1 || control == Control::分组框2) {
-    const gchar* label = gtk_frame_get_label(GTK_FRAME(groupAreas_[control == Control::分组框1 ? 0 : 1]));
+  if (GtkFrame* frame = GroupFrame(control)) {
+    const gchar* label = gtk_frame_get_label(frame);
     return FromUtf8(label != nullptr ? label : "");
   }
   if (GTK_IS_LABEL(widget)) return FromUtf8(gtk_label_get_text(GTK_LABEL(widget)));
@@ -235,8 +241,8 @@ void MainWindow::WriteControlText(Control control, Property property, TextView v
   std::string utf8 = ToUtf8(value);
   if (EditBox* box = editBox(control)) return box->SetText(utf8);
   GtkWidget* widget = ControlWidget(control);
-  if (control == Control::分组框1 || control == Control::分组框2) {
-    gtk_frame_set_label(GTK_FRAME(groupAreas_[control == Control::分组框1 ? 0 : 1]), utf8.c_str());
+  if (GtkFrame* frame = GroupFrame(control)) {
+    gtk_frame_set_label(frame, utf8.c_str());
   } else if (GTK_IS_LABEL(widget)) {
     gtk_label_set_text(GTK_LABEL(widget), utf8.c_str());
   } else if (GTK_IS_BUTTON(widget)) {
@@ -272,9 +278,8 @@ void MainWindow::WriteControlNumber(Control control, Property property, int valu
 }
 
 ClientSize MainWindow::GetClientSize() {
-  if (gtk_widget_get_realized(client_)) {
-    return {gtk_widget_get_allocated_width(client_), gtk_widget_get_allocated_height(client_)};
-  }
+  // As last laid out; before the first layout, the size the window is going to have.
+  if (lastClientSize_.width > 0 || lastClientSize_.height > 0) return lastClientSize_;
   int width = 0;
   int height = 0;
   gtk_window_get_default_size(GTK_WINDOW(window_), &width, &height);

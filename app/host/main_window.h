@@ -87,6 +87,7 @@ class MainWindow : public HostInterface {
                   const char* className, Rect rect, Anchor anchor = Anchor::Fixed);
   GtkWidget* AddButton(Control control, const char* caption, Rect rect, void (SpiderEvents::*handler)());
   void Post(void (SpiderEvents::*handler)());
+  GtkFrame* GroupFrame(Control control) const;
   ControlSlot& slot(Control control) { return slots_[static_cast<std::size_t>(control)]; }
   const ControlSlot& slot(Control control) const { return slots_[static_cast<std::size_t>(control)]; }
 
@@ -100,7 +101,7 @@ class MainWindow : public HostInterface {
   GtkWidget* client_ = nullptr;
   WindowHandle windowNode_ = 0;
   std::array<ControlSlot, 14> slots_{};
-  std::array<GtkWidget*, 2> groupAreas_{};
+  std::array<GtkWidget*, 2> groupFrames_{};  // the frames drawn by the two group boxes
   std::unique_ptr<EditBox> collectedBox_;
   std::unique_ptr<EditBox> visitedBox_;
   std::unique_ptr<EditBox> addressBox_;

@@ -34,6 +34,7 @@ const std::map<std::string, std::string> kPages = {
      "<script>for (let i = 0; i < 300; ++i) alert(i);"
      "const c = confirm('sure?'); const p = prompt('name?', 'x');"
      "document.title = 'survived ' + c + ' ' + p;</script>"},
+    {"/endless-alerts.html", "<p>busy</p><script>setTimeout(() => { for (;;) alert('again'); }, 0);</script>"},
 };
 
 class BrowserControlTest : public ::testing::Test {
@@ -168,6 +169,14 @@ TEST_F(BrowserControlTest, PageDialogsOpenNothingAndDoNotHang) {
     return std::string(text != nullptr ? text : "");
   };
   EXPECT_TRUE(PumpUntil([&] { return title() == "survived false null"; })) << title();
+  EXPECT_EQ(VisibleToplevels(), toplevelsBefore_);
+}
+
+TEST_F(BrowserControlTest, AnEndlessAlertLoopLeavesTheWindowResponsive) {
+  Visit(server_.Url("/endless-alerts.html"));
+  const int ticks = log_->Count("clock-timer");
+  gtk_button_clicked(GTK_BUTTON(window_->ControlWidget(Control::按钮_帮助)));
+  EXPECT_TRUE(PumpUntil([&] { return log_->Count("help") == 1 && log_->Count("clock-timer") >= ticks + 2; }));
   EXPECT_EQ(VisibleToplevels(), toplevelsBefore_);
 }
 
