@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <array>
+#include <string>
 
 #include "app/host/gobject_owner.h"
 
@@ -28,41 +29,44 @@ constexpr const char* kBaseCss = R"css(
 )css";
 
 // Three colour schemes; none changes a size.
-constexpr std::array<const char*, 3> kSchemeCss = {
-    // 1: clear sky
-    R"css(
-.vesperin-main { background-color: #eaf2fb; }
-.vesperin-main button { background-image: linear-gradient(to bottom, #fdfeff, #cfe0f4);
-                        border-color: #7a9cc6; color: #10305a; }
-.vesperin-main button:hover { background-image: linear-gradient(to bottom, #ffffff, #b9d3f0); }
-.vesperin-main frame > border { border-color: #9db7d8; }
-.vesperin-main frame > label { color: #1d4f91; }
-.vesperin-main entry, .vesperin-main textview text { background-color: #ffffff; color: #111111; }
-.vesperin-main .status-part { background-color: #dbe7f6; }
-)css",
-    // 2: silver
-    R"css(
-.vesperin-main { background-color: #ececec; }
-.vesperin-main button { background-image: linear-gradient(to bottom, #fafafa, #d6d6d6);
-                        border-color: #8c8c8c; color: #202020; }
-.vesperin-main button:hover { background-image: linear-gradient(to bottom, #ffffff, #c8c8c8); }
-.vesperin-main frame > border { border-color: #a8a8a8; }
-.vesperin-main frame > label { color: #303030; }
-.vesperin-main entry, .vesperin-main textview text { background-color: #ffffff; color: #111111; }
-.vesperin-main .status-part { background-color: #e0e0e0; }
-)css",
-    // 3: olive
-    R"css(
-.vesperin-main { background-color: #eef0e2; }
-.vesperin-main button { background-image: linear-gradient(to bottom, #fbfcf4, #d5dbb6);
-                        border-color: #8a9563; color: #2f3515; }
-.vesperin-main button:hover { background-image: linear-gradient(to bottom, #ffffff, #c6cf9c); }
-.vesperin-main frame > border { border-color: #a7b07f; }
-.vesperin-main frame > label { color: #4b5a1c; }
-.vesperin-main entry, .vesperin-main textview text { background-color: #fffff8; color: #111111; }
-.vesperin-main .status-part { background-color: #e2e6cc; }
-)css",
+struct Scheme {
+  const char* window;
+  const char* buttonTop;
+  const char* buttonBottom;
+  const char* buttonHover;
+  const char* buttonBorder;
+  const char* buttonText;
+  const char* frameBorder;
+  const char* frameLabel;
+  const char* boxBackground;
+  const char* statusPart;
 };
+
+constexpr std::array<Scheme, 3> kSchemes = {{
+    // 1: clear sky
+    {"#eaf2fb", "#fdfeff", "#cfe0f4", "#b9d3f0", "#7a9cc6", "#10305a", "#9db7d8", "#1d4f91", "#ffffff", "#dbe7f6"},
+    // 2: silver
+    {"#ececec", "#fafafa", "#d6d6d6", "#c8c8c8", "#8c8c8c", "#202020", "#a8a8a8", "#303030", "#ffffff", "#e0e0e0"},
+    // 3: olive
+    {"#eef0e2", "#fbfcf4", "#d5dbb6", "#c6cf9c", "#8a9563", "#2f3515", "#a7b07f", "#4b5a1c", "#fffff8", "#e2e6cc"},
+}};
+
+std::string SchemeCss(const Scheme& s) {
+  std::string css;
+  auto rule = [&css](const std::string& selector, const std::string& body) {
+    css += ".vesperin-main" + selector + " { " + body + " }\n";
+  };
+  rule("", std::string("background-color: ") + s.window + ";");
+  rule(" button", std::string("background-image: linear-gradient(to bottom, ") + s.buttonTop + ", " +
+                      s.buttonBottom + "); border-color: " + s.buttonBorder + "; color: " + s.buttonText + ";");
+  rule(" button:hover", std::string("background-image: linear-gradient(to bottom, #ffffff, ") + s.buttonHover + ");");
+  rule(" frame > border", std::string("border-color: ") + s.frameBorder + ";");
+  rule(" frame > label", std::string("color: ") + s.frameLabel + ";");
+  rule(" entry, .vesperin-main textview text",
+       std::string("background-color: ") + s.boxBackground + "; color: #111111;");
+  rule(" .status-part", std::string("background-color: ") + s.statusPart + ";");
+  return css;
+}
 
 struct StyleState {
   GObjectPtr<GtkCssProvider> base;
@@ -92,7 +96,7 @@ void InstallBaseStyle() {
 }
 
 void ApplyVisualStyle(int scheme) {
-  if (scheme < 0 || scheme > static_cast<int>(kSchemeCss.size())) return;
+  if (scheme < 0 || scheme > static_cast<int>(kSchemes.size())) return;
   auto& state = State();
   GdkScreen* screen = gdk_screen_get_default();
   if (state.scheme) {
@@ -101,7 +105,7 @@ void ApplyVisualStyle(int scheme) {
   }
   state.current = scheme;
   if (scheme == 0) return;
-  state.scheme = LoadCss(kSchemeCss[static_cast<std::size_t>(scheme - 1)]);
+  state.scheme = LoadCss(SchemeCss(kSchemes[static_cast<std::size_t>(scheme - 1)]).c_str());
   gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(state.scheme.get()),
                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
 }
