@@ -91,20 +91,33 @@ def space_page(root, n):
     return page("%s的空间" % owner, body)
 
 
-def space_oracle(root, n):
-    """The lines a harvest of space n appends, one per line, for tests."""
-    if closed(n):
-        return ""  # the fetch lands on the error page
-    cells, calls = space_links(n)
+def harvest_lines(root, cells, calls):
+    """What a harvest appends for these links: the cells' addresses first, then the calls'."""
     return "".join("%s/space/%d\r\n" % (root, m) for m in cells) + \
         "".join(space_address(root, m) + "\r\n" for m in calls)
+
+
+def oracle(root, path):
+    """The lines a harvest of the page at path appends (with the member cookie), for tests."""
+    parts = path.strip("/").split("/")
+    if parts[0] == "space" and len(parts) == 2 and parts[1].isdigit():
+        n = int(parts[1])
+        return "" if closed(n) else harvest_lines(root, *space_links(n))  # closed: the error page
+    if path == "/members":
+        return harvest_lines(root, [match_space(i) for i in (0, 2)], [match_space(1)])  # matches_page(root, 3)
+    return ""
+
+
+def match_space(i):
+    """The space the i-th match of a match page links to; even matches are cells, odd ones calls."""
+    return FIRST_SPACE + i % (LAST_SPACE - FIRST_SPACE + 1)
 
 
 def matches_page(root, count, size=0):
     """count matches (cells and calls taking turns), padded with Chinese text to size bytes."""
     parts = []
     for i in range(count):
-        m = FIRST_SPACE + i % (LAST_SPACE - FIRST_SPACE + 1)
+        m = match_space(i)
         parts.append(cell("/space/%d" % m, "访客") if i % 2 == 0 else call(m, space_address(root, m), "留言"))
     text = "".join(parts).encode(ENCODING)
     if size > len(text):
@@ -196,9 +209,10 @@ class Handler(BaseHTTPRequestHandler):
             n = int(parts[1])
             if closed(n):
                 return self.redirect("/error?space=%d" % n)
-            return self.send_page(space_page(root, n))
-        if parts[0] == "oracle" and len(parts) == 3 and parts[1] == "space" and parts[2].isdigit():
-            return self.send_page(space_oracle(root, int(parts[2])), content_type="text/plain; charset=GBK")
+            # visiting a space signs the visitor in, which the members' page asks for
+            return self.send_page(space_page(root, n), headers=[("Set-Cookie", "member=1; Path=/")])
+        if parts[0] == "oracle":
+            return self.send_page(oracle(root, path[len("/oracle"):]), content_type="text/plain; charset=GBK")
         if path == "/error":
             return self.send_page(page("出错了", "<h1>您访问的空间不存在</h1>\r\n"), status=404)
         if path == "/empty":

@@ -32,19 +32,30 @@ class DemoSiteTest(unittest.TestCase):
         cls.server.wait(10)
         cls.server.stdout.close()
 
-    def get(self, path):
-        with urllib.request.urlopen(self.root + path, timeout=10) as response:
+    def get(self, path, headers=None):
+        request = urllib.request.Request(self.root + path, headers=headers or {})
+        with urllib.request.urlopen(request, timeout=10) as response:
             return response.read()
+
+    def harvest(self, body):
+        return [self.root.encode() + m.group(1) for m in CELL.finditer(body)] + \
+               [m.group(2) for m in CALL.finditer(body)]
 
     def test_space_pages_carry_what_the_oracle_lists(self):
         for n in (1000, 1002, 4242, 9999):
             body = self.get("/space/%d" % n)
-            found = [self.root.encode() + m.group(1) for m in CELL.finditer(body)] + \
-                    [m.group(2) for m in CALL.finditer(body)]
+            found = self.harvest(body)
             oracle = self.get("/oracle/space/%d" % n).split(b"\r\n")[:-1]
             self.assertEqual(found, oracle, n)
             self.assertEqual(len(found), 9)
             self.assertIn("的空间".encode("gbk"), body)
+
+    def test_members_page_shows_its_links_only_to_members(self):
+        self.assertEqual(self.harvest(self.get("/members")), [])
+        found = self.harvest(self.get("/members", {"Cookie": "member=1"}))
+        self.assertEqual(found, self.get("/oracle/members").split(b"\r\n")[:-1])
+        self.assertEqual(len(found), 3)
+        self.assertEqual(self.get("/oracle/empty"), b"")
 
     def test_pages_are_the_same_every_time(self):
         self.assertEqual(self.get("/space/1234"), self.get("/space/1234/"))

@@ -64,9 +64,10 @@ DemoSite::~DemoSite() {
   waitpid(pid_, &status, 0);
 }
 
-std::vector<std::string> DemoSite::HarvestOf(int space) const {
-  const std::string listing = FetchBody(Url("/oracle/space/" + std::to_string(space)), {});
+std::vector<std::string> DemoSite::HarvestOf(std::string_view address) const {
   std::vector<std::string> lines;
+  if (!address.starts_with(root_ + "/")) return lines;
+  const std::string listing = FetchBody(Url("/oracle" + std::string(address.substr(root_.size()))), {});
   for (std::size_t start = 0, end; (end = listing.find("\r\n", start)) != std::string::npos; start = end + 2) {
     lines.push_back(listing.substr(start, end - start));
   }

@@ -21,8 +21,9 @@ class DemoSite {
   // "http://127.0.0.1:<port>", no trailing slash.
   const std::string& root() const { return root_; }
   std::string Url(std::string_view path) const { return root_ + std::string(path); }
-  // The lines a harvest of space n appends, as the site lists them.
-  std::vector<std::string> HarvestOf(int space) const;
+  // The lines a harvest of the page at `address` appends, as the site lists them (none for
+  // an address off the site or a page without links).
+  std::vector<std::string> HarvestOf(std::string_view address) const;
 
  private:
   pid_t pid_ = -1;

@@ -46,7 +46,7 @@ class Harvester : public testing::SpiderOnFakeHost {
 TEST_F(Harvester, SpacePageQueuesItsLinksInPageOrderOneCallEachBehindTheQueue) {
   collected() = "http://waiting/1\r\n";
   for (int space : {1000, 4242}) {
-    const Texts expected = Site().HarvestOf(space);
+    const Texts expected = Site().HarvestOf(Site().Url("/space/" + std::to_string(space)));
     ASSERT_EQ(expected.size(), 9u);
     const int appendsBefore = Appends();
     EXPECT_EQ(HarvestFrom("/space/" + std::to_string(space)), Lines(expected));
@@ -60,20 +60,19 @@ TEST_F(Harvester, SpacePageQueuesItsLinksInPageOrderOneCallEachBehindTheQueue) {
 TEST_F(Harvester, FoundAddressesStartOnANewLine) {
   collected() = "http://waiting/1\r\nhttp://waiting/2";
   EXPECT_EQ(HarvestFrom("/empty"), "");
-  EXPECT_EQ(HarvestFrom("/space/1000"), "\r\n" + Lines(Site().HarvestOf(1000)));
+  EXPECT_EQ(HarvestFrom("/space/1000"), "\r\n" + Lines(Site().HarvestOf(Site().Url("/space/1000"))));
   EXPECT_EQ(SplitLines(collected()).Count(), 11);
 }
 
 // The whole cycle on real pages: the queue is every address found, in the order found, less
 // those already visited, and the visited box is the addresses taken, in order.
 TEST_F(Harvester, RoamingQueuesAndVisitsInOrder) {
-  const auto spaceOf = [](const Text& address) { return std::stoi(address.substr(address.rfind("/space/") + 7)); };
   const auto joined = [](Texts::const_iterator from, Texts::const_iterator to) {
     Text text;
     for (auto line = from; line != to; ++line) text += (line == from ? "" : "\r\n") + *line;
     return text;
   };
-  Texts found = Site().HarvestOf(1000);
+  Texts found = Site().HarvestOf(Site().Url("/space/1000"));
   host_.location = Site().Url("/space/1000");
   spider_.OnRoamClicked();
   for (std::size_t step = 1; step <= 8; ++step) {
@@ -87,7 +86,7 @@ TEST_F(Harvester, RoamingQueuesAndVisitsInOrder) {
 
     // The browser shows the target (or, for a closed space, the error page it redirects to).
     host_.location = host_.navigations.back();
-    const Texts more = Site().HarvestOf(spaceOf(host_.location));
+    const Texts more = Site().HarvestOf(host_.location);
     found.insert(found.end(), more.begin(), more.end());
     spider_.OnPageComplete(host_.location);
   }
@@ -120,9 +119,11 @@ TEST_F(Harvester, AppendsExactlyWhatThePatternsFind) {
 }
 
 TEST_F(Harvester, SendsTheBrowsersCookies) {
-  EXPECT_EQ(SplitLines(HarvestFrom("/members")).Count(), 0);
+  EXPECT_EQ(HarvestFrom("/members"), "");
   host_.cookies = "member=1";
-  EXPECT_EQ(SplitLines(HarvestFrom("/members")).Count(), 3);
+  const Texts members = Site().HarvestOf(Site().Url("/members"));
+  ASSERT_EQ(members.size(), 3u);
+  EXPECT_EQ(HarvestFrom("/members"), Lines(members));
 }
 
 TEST_F(Harvester, HugeBodiesAndMatchCountsComplete) {

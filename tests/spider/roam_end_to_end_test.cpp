@@ -178,11 +178,6 @@ AtkObject* Accessible(MainWindow& window, const char* name) {
   return FindAccessible(gtk_widget_get_accessible(GTK_WIDGET(window.window())), name);
 }
 
-int SpaceOf(const Text& address) {
-  const std::size_t at = address.rfind("/space/");
-  return at == Text::npos ? -1 : std::atoi(address.c_str() + at + 7);
-}
-
 Text Lines(const Texts& lines) {
   Text text;
   for (const Text& line : lines) text += line + "\r\n";
@@ -236,7 +231,7 @@ void CheckLog(const std::vector<Record>& log, const DemoSite& site) {
 
     Text queue = b.collected;
     if (r.harvestedAt) {
-      const Texts found = SpaceOf(*r.harvestedAt) < 0 ? Texts{} : site.HarvestOf(SpaceOf(*r.harvestedAt));
+      const Texts found = site.HarvestOf(*r.harvestedAt);
       if (!found.empty() && !queue.empty() && !queue.ends_with("\r\n")) queue += "\r\n";
       queue += Lines(found);
     }
@@ -310,9 +305,11 @@ TEST(RoamEndToEnd, RoamsTheDemoSiteInTheRealWindow) {
   DemoSite site;
   ASSERT_TRUE(site.running());
   const Settings settings{site.Url("/space/1000"), "", site.root()};
+  const Text members = site.Url("/members");         // shows its links only with the cookie a space set
   const Text closedSpace = site.Url("/space/1300");  // redirects to the error page
   const Text silent = site.Url("/hang");             // never answers
-  const Texts typed = {site.Url("/space/1002"), closedSpace, site.Url("/space/1003"), silent, site.Url("/space/1004")};
+  const Texts typed = {members,     site.Url("/space/1002"), closedSpace, site.Url("/space/1003"),
+                       silent,      site.Url("/space/1004")};
 
   RecordingSpider* recorder = nullptr;
   std::vector<Record> log;
@@ -323,7 +320,7 @@ TEST(RoamEndToEnd, RoamsTheDemoSiteInTheRealWindow) {
     EXPECT_EQ(window.statusBar().PartText(0), "已经采集了1个地址");
     EXPECT_FALSE(window.timer(Control::时钟1).Running());
 
-    // The user types five addresses into the queue and presses 踩空间 on the start page.
+    // The user types six addresses into the queue and presses 踩空间 on the start page.
     AtkObject* box = gtk_widget_get_accessible(window.ControlTextWidget(Control::编辑框_采集));
     ASSERT_TRUE(ATK_IS_EDITABLE_TEXT(box));
     atk_editable_text_set_text_contents(ATK_EDITABLE_TEXT(box), ToUtf8(Lines(typed)).c_str());
@@ -377,12 +374,21 @@ TEST(RoamEndToEnd, RoamsTheDemoSiteInTheRealWindow) {
   EXPECT_EQ(log[press].after.status0, CollectedStatus(static_cast<int32_t>(typed.size() + 9)));
   EXPECT_EQ(log[press].after.status1, VisitedStatus(1));
 
+  // The members' page is fetched with the browser's cookies, so its links are harvested.
+  const std::size_t member = IndexOf(log, [&](const Record& r) { return r.harvestedAt == members; });
+  ASSERT_LT(member, log.size());
+  const Texts memberLinks = site.HarvestOf(members);
+  ASSERT_EQ(memberLinks.size(), 3u);
+  const TextList queued = SplitLines(log[member].after.collected);
+  ASSERT_GE(queued.Count(), 3);
+  EXPECT_EQ(Texts(queued.end() - 3, queued.end()), memberLinks);
+
   // The closed space's error page moves on at once.
   const std::size_t error = IndexOf(log, [&](const Record& r) {
     return r.event == Event::PageComplete && FindText(r.argument, "/error?space=1300") != -1;
   });
   ASSERT_LT(error, log.size());
-  EXPECT_EQ(log[error].navigations, Texts{typed[2]});
+  EXPECT_EQ(log[error].navigations, Texts{typed[3]});
 
   // The silent server is left by the timer, and its page never completed.
   const std::size_t sent = IndexOf(log, [&](const Record& r) { return r.navigations == Texts{silent}; });
@@ -390,7 +396,7 @@ TEST(RoamEndToEnd, RoamsTheDemoSiteInTheRealWindow) {
   const std::size_t left = IndexOf(log, [](const Record& r) { return !r.navigations.empty(); }, sent + 1);
   ASSERT_LT(left, log.size());
   EXPECT_EQ(log[left].event, Event::RoamTimer);
-  EXPECT_EQ(log[left].navigations, Texts{typed[4]});
+  EXPECT_EQ(log[left].navigations, Texts{typed[5]});
   EXPECT_EQ(IndexOf(log, [&](const Record& r) { return r.event == Event::PageComplete && r.argument == silent; }),
             log.size());
 
