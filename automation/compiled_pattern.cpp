@@ -1,24 +1,15 @@
 #include "automation/compiled_pattern.h"
 
-#include <algorithm>
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#include "automation/match_limits.h"
 #include "automation/pattern_translation.h"
 #include "automation/utf16.h"
 
 namespace vesperin {
 namespace {
-
-// Bounds that turn a runaway pattern into "no further match" instead of a hang. The match
-// limit counts steps from one start position; a lazy "(.*?)" takes one step per character,
-// so the limit grows with the text and a linear scan of a whole long text stays within it.
-constexpr uint64_t kMatchLimitBase = 10'000'000;
-constexpr uint64_t kMatchLimitStepsPerUnit = 4;
-constexpr uint32_t kHeapLimitKiB = 256 * 1024;
-constexpr std::size_t kJitStackStart = 32 * 1024;
-constexpr std::size_t kJitStackMax = 256 * 1024 * 1024;  // reserved address space, filled on demand
 
 struct CodeFree { void operator()(pcre2_code* p) const { pcre2_code_free(p); } };
 struct CompileContextFree { void operator()(pcre2_compile_context* p) const { pcre2_compile_context_free(p); } };
@@ -31,6 +22,30 @@ using CompileContextPtr = std::unique_ptr<pcre2_compile_context, CompileContextF
 using MatchContextPtr = std::unique_ptr<pcre2_match_context, MatchContextFree>;
 using MatchDataPtr = std::unique_ptr<pcre2_match_data, MatchDataFree>;
 using JitStackPtr = std::unique_ptr<pcre2_jit_stack, JitStackFree>;
+
+// What a search needs besides the compiled code, one set per thread: the limits change with
+// each text, and a JIT stack serves one search at a time. Either may be missing when memory
+// ran out; the engine's defaults then apply.
+struct MatchResources {
+  MatchContextPtr context;
+  JitStackPtr jitStack;
+
+  MatchResources()
+      : context(pcre2_match_context_create(nullptr)),
+        jitStack(pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr)) {
+    if (!context) return;
+    pcre2_set_heap_limit(context.get(), kHeapLimitKiB);
+    if (jitStack) pcre2_jit_stack_assign(context.get(), nullptr, jitStack.get());
+  }
+
+  pcre2_match_context* ForText(std::size_t length) {
+    if (context) {
+      pcre2_set_match_limit(context.get(), MatchLimitFor(length));
+      pcre2_set_depth_limit(context.get(), MatchLimitFor(length));
+    }
+    return context.get();
+  }
+};
 
 // The position one character after `at`: a surrogate pair is one character.
 std::size_t NextCharacter(std::u16string_view text, std::size_t at) {
@@ -71,49 +86,38 @@ void MatchList::Add(const std::size_t* ovector) {
   }
 }
 
-struct CompiledPattern::Engine {
+struct CompiledPattern::Code {
   CodePtr code;
-  MatchContextPtr matchContext;
-  JitStackPtr jitStack;
 };
 
-CompiledPattern::CompiledPattern(std::unique_ptr<Engine> engine) : engine_(std::move(engine)) {}
+CompiledPattern::CompiledPattern(std::unique_ptr<Code> code, uint32_t groupCount)
+    : code_(std::move(code)), groupCount_(groupCount) {}
 CompiledPattern::~CompiledPattern() = default;
 
-std::unique_ptr<CompiledPattern> CompiledPattern::Compile(std::u16string_view pattern, PatternFlags flags) {
-  auto engine = std::make_unique<Engine>();
-  engine->code = CompileCode(pattern, flags);
-  engine->matchContext.reset(pcre2_match_context_create(nullptr));
-  engine->jitStack.reset(pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr));
-  if (!engine->code || !engine->matchContext || !engine->jitStack) return nullptr;
-  pcre2_set_heap_limit(engine->matchContext.get(), kHeapLimitKiB);
-  pcre2_jit_stack_assign(engine->matchContext.get(), nullptr, engine->jitStack.get());
-  return std::unique_ptr<CompiledPattern>(new CompiledPattern(std::move(engine)));
+std::unique_ptr<const CompiledPattern> CompiledPattern::Compile(std::u16string_view pattern, PatternFlags flags) {
+  auto code = std::make_unique<Code>();
+  code->code = CompileCode(pattern, flags);
+  if (!code->code) return nullptr;
+  uint32_t groupCount = 0;
+  pcre2_pattern_info(code->code.get(), PCRE2_INFO_CAPTURECOUNT, &groupCount);
+  return std::unique_ptr<const CompiledPattern>(new CompiledPattern(std::move(code), groupCount));
 }
 
-uint32_t CompiledPattern::GroupCount() const {
-  uint32_t count = 0;
-  pcre2_pattern_info(engine_->code.get(), PCRE2_INFO_CAPTURECOUNT, &count);
-  return count;
-}
-
-MatchList CompiledPattern::FindMatches(std::u16string_view text, bool global) {
-  MatchList matches(GroupCount());
+MatchList CompiledPattern::FindMatches(std::u16string_view text, bool global) const {
+  MatchList matches(groupCount_);
   // Offsets are kept in 32 bits; a text beyond that is not searched.
   if (text.size() >= UINT32_MAX) return matches;
-  const MatchDataPtr data(pcre2_match_data_create_from_pattern(engine_->code.get(), nullptr));
+  const MatchDataPtr data(pcre2_match_data_create_from_pattern(code_->code.get(), nullptr));
   if (!data) return matches;
-  const uint64_t limit = std::min<uint64_t>(kMatchLimitBase + kMatchLimitStepsPerUnit * text.size(), UINT32_MAX);
-  pcre2_set_match_limit(engine_->matchContext.get(), static_cast<uint32_t>(limit));
-  pcre2_set_depth_limit(engine_->matchContext.get(), static_cast<uint32_t>(limit));
+  thread_local MatchResources resources;
+  pcre2_match_context* const context = resources.ForText(text.size());
   const auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
   std::size_t from = 0;
   while (from <= text.size()) {
     // The text is well-formed (see the header): the engine's own check would run on every
     // search, each over the rest of the text.
-    const int rc = pcre2_match(engine_->code.get(), subject, text.size(), from, PCRE2_NO_UTF_CHECK, data.get(),
-                               engine_->matchContext.get());
+    const int rc = pcre2_match(code_->code.get(), subject, text.size(), from, PCRE2_NO_UTF_CHECK, data.get(), context);
     if (rc <= 0) break;  // no match, or a limit reached
     const std::size_t start = ovector[0];
     const std::size_t end = ovector[1];

@@ -1,5 +1,6 @@
 // A pattern compiled by PCRE2 for UTF-16 texts (JIT where the machine allows), and the
-// left-to-right search for its matches by ECMAScript's rules.
+// left-to-right search for its matches by ECMAScript's rules. A compiled pattern does not
+// change once made, so one may serve several RegExp objects (see pattern_cache.h).
 #pragma once
 
 #include <cstddef>
@@ -44,21 +45,23 @@ struct PatternFlags {
 class CompiledPattern {
  public:
   // nullptr when the pattern is not valid ECMAScript as PCRE2 reads it after translation.
-  static std::unique_ptr<CompiledPattern> Compile(std::u16string_view pattern, PatternFlags flags);
+  static std::unique_ptr<const CompiledPattern> Compile(std::u16string_view pattern, PatternFlags flags);
   ~CompiledPattern();
   CompiledPattern(const CompiledPattern&) = delete;
   CompiledPattern& operator=(const CompiledPattern&) = delete;
 
-  uint32_t GroupCount() const;
-  // The matches in text, which must be well-formed UTF-16 (MakeWellFormed), from its start, each search beginning where the last match ended,
-  // one character further after an empty match; only the first unless global. A search
-  // that exceeds the engine's limits (a runaway pattern) ends the list.
-  MatchList FindMatches(std::u16string_view text, bool global);
+  uint32_t GroupCount() const { return groupCount_; }
+  // The matches in text, which must be well-formed UTF-16 (MakeWellFormed), from its start,
+  // each search beginning where the last match ended, one character further after an empty
+  // match; only the first unless global. A search that exceeds the engine's limits (a
+  // runaway pattern) ends the list.
+  MatchList FindMatches(std::u16string_view text, bool global) const;
 
  private:
-  struct Engine;
-  explicit CompiledPattern(std::unique_ptr<Engine> engine);
-  std::unique_ptr<Engine> engine_;
+  struct Code;
+  CompiledPattern(std::unique_ptr<Code> code, uint32_t groupCount);
+  std::unique_ptr<Code> code_;
+  uint32_t groupCount_;
 };
 
 }  // namespace vesperin

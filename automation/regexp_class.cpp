@@ -5,6 +5,7 @@
 #include "automation/matching_text.h"
 #include "automation/member_name.h"
 #include "automation/member_result.h"
+#include "automation/pattern_cache.h"
 #include "automation/replacement.h"
 #include "automation/variant_conversion.h"
 #include "text/code_page.h"
@@ -67,7 +68,7 @@ class RegExpObject final : public Dispatch {
   // The matches of the pattern in text; none when the pattern does not compile.
   MatchList Search(std::u16string_view text, bool global) {
     if (!compileTried_) {
-      compiled_ = CompiledPattern::Compile(ToUtf16(pattern_), PatternFlags{ignoreCase_, multiline_});
+      compiled_ = CompileCached(pattern_, PatternFlags{ignoreCase_, multiline_});
       compileTried_ = true;
     }
     return compiled_ ? compiled_->FindMatches(text, global) : MatchList();
@@ -106,7 +107,7 @@ class RegExpObject final : public Dispatch {
   bool ignoreCase_ = false;
   bool global_ = false;
   bool multiline_ = false;
-  std::unique_ptr<CompiledPattern> compiled_;
+  std::shared_ptr<const CompiledPattern> compiled_;
   bool compileTried_ = false;
 };
 

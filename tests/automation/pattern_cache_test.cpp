@@ -1,0 +1,52 @@
+#include "automation/pattern_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+namespace vesperin {
+namespace {
+
+TEST(PatternCache, SamePatternAndFlagsShareTheCompiledCode) {
+  const auto first = CompileCached("a(b)", PatternFlags{true, true});
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(CompileCached("a(b)", PatternFlags{true, true}), first);
+  EXPECT_NE(CompileCached("a(b)", PatternFlags{false, true}), first);
+  EXPECT_NE(CompileCached("a(b)", PatternFlags{true, false}), first);
+  EXPECT_NE(CompileCached("a(B)", PatternFlags{true, true}), first);
+  EXPECT_EQ(CompileCached("a(", PatternFlags{}), nullptr);
+  EXPECT_EQ(CompileCached("a(", PatternFlags{}), nullptr);
+}
+
+TEST(PatternCache, EvictedCodeLivesOnWithItsHolder) {
+  const auto held = CompileCached("x+", PatternFlags{});
+  for (int i = 0; i < 40; ++i) ASSERT_NE(CompileCached("y" + std::to_string(i), PatternFlags{}), nullptr);
+  const auto again = CompileCached("x+", PatternFlags{});
+  EXPECT_NE(again, held);  // compiled anew after it left the cache
+  EXPECT_EQ(held->FindMatches(u"axxb", true).Count(), 1u);
+  EXPECT_EQ(CompileCached("x+", PatternFlags{}), again);
+}
+
+TEST(PatternCache, SharedCodeSearchesOnSeveralThreadsAtOnce) {
+  const auto compiled = CompileCached("<(.*?)>", PatternFlags{});
+  std::u16string text;
+  for (int i = 0; i < 2000; ++i) text += u"<" + std::u16string(i % 7, u'x') + u">中";
+  const auto search = [&] {
+    int wrong = 0;
+    for (int round = 0; round < 50; ++round) {
+      const MatchList matches = compiled->FindMatches(text, true);
+      if (matches.Count() != 2000 || matches.Group(1999, 1)->end - matches.Group(1999, 1)->start != 1999 % 7) ++wrong;
+    }
+    return wrong;
+  };
+  int wrongOnThread = -1;
+  std::thread other([&] { wrongOnThread = search(); });
+  const int wrongHere = search();
+  other.join();
+  EXPECT_EQ(wrongHere, 0);
+  EXPECT_EQ(wrongOnThread, 0);
+}
+
+}  // namespace
+}  // namespace vesperin
