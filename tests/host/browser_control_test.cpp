@@ -34,6 +34,7 @@ const std::map<std::string, std::string> kPages = {
      "<script>for (let i = 0; i < 300; ++i) alert(i);"
      "const c = confirm('sure?'); const p = prompt('name?', 'x');"
      "document.title = 'survived ' + c + ' ' + p;</script>"},
+    {"/cookie.html", "<script>document.cookie = 'member=42; path=/'; document.cookie = 'theme=blue';</script>"},
     {"/endless-alerts.html", "<p>busy</p><script>setTimeout(() => { for (;;) alert('again'); }, 0);</script>"},
 };
 
@@ -170,6 +171,15 @@ TEST_F(BrowserControlTest, PageDialogsOpenNothingAndDoNotHang) {
   };
   EXPECT_TRUE(PumpUntil([&] { return title() == "survived false null"; })) << title();
   EXPECT_EQ(VisibleToplevels(), toplevelsBefore_);
+}
+
+TEST_F(BrowserControlTest, CookieHeaderCarriesTheBrowsersCookiesForAnAddress) {
+  EXPECT_EQ(window_->BrowserCookieHeader(FromUtf8(server_.Url("/third.html"))), ""_cp);
+  Visit(server_.Url("/cookie.html"));
+  const std::string header = ToUtf8(window_->BrowserCookieHeader(FromUtf8(server_.Url("/third.html"))));
+  EXPECT_NE(header.find("member=42"), std::string::npos) << header;
+  EXPECT_NE(header.find("theme=blue"), std::string::npos) << header;
+  EXPECT_EQ(window_->BrowserCookieHeader(""_cp), ""_cp);
 }
 
 TEST_F(BrowserControlTest, AnEndlessAlertLoopLeavesTheWindowResponsive) {
