@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/address_lists.h"
+#include "tests/spider/box_lines.h"
 #include "tests/spider/demo_site.h"
 #include "tests/spider/spider_fixture.h"
 #include "text/code_page.h"
@@ -14,16 +15,11 @@ namespace {
 
 using testing::DemoSite;
 using Texts = std::vector<Text>;
+using testing::Lines;
 
 DemoSite& Site() {
   static DemoSite site;
   return site;
-}
-
-Text Lines(const Texts& lines) {
-  Text text;
-  for (const Text& line : lines) text += line + "\r\n";
-  return text;
 }
 
 class Harvester : public testing::SpiderOnFakeHost {

@@ -18,6 +18,7 @@
 #include "app/host/run_program.h"
 #include "app/spider.h"
 #include "platform/message_queue.h"
+#include "tests/spider/box_lines.h"
 #include "tests/spider/demo_site.h"
 #include "tests/spider/forwarding_host.h"
 #include "text/code_page.h"
@@ -29,6 +30,7 @@ namespace {
 using namespace literals;
 using testing::DemoSite;
 using Texts = std::vector<Text>;
+using testing::Lines;
 
 enum class Event { Other, RoamClicked, RoamTimer, ClockTimer, PageComplete, StatusText };
 
@@ -176,12 +178,6 @@ AtkObject* FindAccessible(AtkObject* node, const char* name) {
 
 AtkObject* Accessible(MainWindow& window, const char* name) {
   return FindAccessible(gtk_widget_get_accessible(GTK_WIDGET(window.window())), name);
-}
-
-Text Lines(const Texts& lines) {
-  Text text;
-  for (const Text& line : lines) text += line + "\r\n";
-  return text;
 }
 
 std::string CollectedStatus(int32_t lines) { return "已经采集了" + std::to_string(lines + 1) + "个地址"; }

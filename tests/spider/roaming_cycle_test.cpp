@@ -8,6 +8,7 @@
 
 #include "app/address_lists.h"
 #include "automation/dispatch.h"
+#include "tests/spider/box_lines.h"
 #include "tests/spider/spider_fixture.h"
 #include "text/code_page.h"
 
@@ -17,12 +18,7 @@ namespace {
 using namespace literals;
 using testing::SpiderOnFakeHost;
 using Texts = std::vector<Text>;
-
-Text Lines(const Texts& lines) {
-  Text text;
-  for (const Text& line : lines) text += line + "\r\n";
-  return text;
-}
+using testing::Lines;
 
 Texts Spaces(int first, int count) {
   Texts lines;
