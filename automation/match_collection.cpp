@@ -11,7 +11,6 @@
 #include "automation/member_name.h"
 #include "automation/member_result.h"
 #include "automation/variant_conversion.h"
-#include "text/code_page.h"
 
 namespace vesperin {
 namespace {
@@ -26,10 +25,6 @@ std::optional<std::size_t> IndexArgument(std::span<const Variant> args, std::siz
   const double index = std::trunc(*number);
   if (index < 0 || index >= static_cast<double>(count)) return std::nullopt;
   return static_cast<std::size_t>(index);
-}
-
-Text TextOf(const MatchResults& results, MatchList::Span span) {
-  return FromUtf16(std::u16string_view(*results.text).substr(span.start, span.end - span.start));
 }
 
 std::optional<Variant> ObjectResult(std::shared_ptr<Dispatch> object) {
@@ -50,13 +45,13 @@ class SubMatches final : public ReadOnlyObject {
   SubMatches(Results results, std::size_t match) : results_(std::move(results)), match_(match) {}
 
   std::optional<Variant> Get(std::string_view name, std::span<const Variant> args) override {
-    const uint32_t groups = results_->matches.GroupCount();
+    const uint32_t groups = results_->GroupCount();
     if (SameMemberName(name, "Count") && args.empty()) return MemberResult(static_cast<int32_t>(groups));
     if (SameMemberName(name, "Item")) {
       const auto j = IndexArgument(args, groups);
       if (!j) return std::nullopt;
-      const auto span = results_->matches.Group(match_, static_cast<uint32_t>(*j + 1));
-      return span ? MemberResult(TextOf(*results_, *span)) : MemberResult();
+      auto value = results_->Value(match_, static_cast<uint32_t>(*j + 1));
+      return value ? MemberResult(std::move(*value)) : MemberResult();
     }
     return std::nullopt;
   }
@@ -72,10 +67,12 @@ class Match final : public ReadOnlyObject {
 
   std::optional<Variant> Get(std::string_view name, std::span<const Variant> args) override {
     if (!args.empty()) return std::nullopt;
-    const MatchList::Span span = *results_->matches.Group(match_, 0);
-    if (SameMemberName(name, "Value")) return MemberResult(TextOf(*results_, span));
-    if (SameMemberName(name, "FirstIndex")) return MemberResult(static_cast<int32_t>(span.start));
-    if (SameMemberName(name, "Length")) return MemberResult(static_cast<int32_t>(span.end - span.start));
+    if (SameMemberName(name, "Value")) return MemberResult(*results_->Value(match_, 0));
+    if (SameMemberName(name, "FirstIndex") || SameMemberName(name, "Length")) {
+      const MatchList::Span span = results_->Utf16Span(match_);
+      const uint32_t number = SameMemberName(name, "Length") ? span.end - span.start : span.start;
+      return MemberResult(static_cast<int32_t>(number));
+    }
     if (SameMemberName(name, "SubMatches")) return ObjectResult(std::make_shared<SubMatches>(results_, match_));
     return std::nullopt;
   }
@@ -90,7 +87,7 @@ class MatchCollection final : public ReadOnlyObject {
   explicit MatchCollection(Results results) : results_(std::move(results)) {}
 
   std::optional<Variant> Get(std::string_view name, std::span<const Variant> args) override {
-    const std::size_t count = results_->matches.Count();
+    const std::size_t count = results_->Count();
     if (SameMemberName(name, "Count") && args.empty()) return MemberResult(static_cast<int32_t>(count));
     if (SameMemberName(name, "Item")) {
       const auto i = IndexArgument(args, count);

@@ -1,10 +1,9 @@
 #include "automation/regexp_class.h"
 
-#include "automation/compiled_pattern.h"
 #include "automation/match_collection.h"
-#include "automation/matching_text.h"
 #include "automation/member_name.h"
 #include "automation/member_result.h"
+#include "automation/searched_text.h"
 #include "automation/pattern_cache.h"
 #include "automation/replacement.h"
 #include "automation/variant_conversion.h"
@@ -65,30 +64,44 @@ class RegExpObject final : public Dispatch {
     return nullptr;
   }
 
-  // The matches of the pattern in text; none when the pattern does not compile.
-  MatchList Search(std::u16string_view text, bool global) {
+  // nullptr when the pattern does not compile.
+  const CompiledRegex* Compiled() {
     if (!compileTried_) {
       compiled_ = CompileCached(pattern_, PatternFlags{ignoreCase_, multiline_});
       compileTried_ = true;
     }
-    return compiled_ ? compiled_->FindMatches(text, global) : MatchList();
+    return compiled_.get();
+  }
+
+  // The matches of the pattern in text: found on its bytes where the pattern allows and the
+  // matches lie on character starts, else on its UTF-16 form. None when the pattern does not
+  // compile.
+  std::shared_ptr<const MatchResults> Search(TextView text, bool global) {
+    using Units = MatchResults::Units;
+    const CompiledRegex* compiled = Compiled();
+    if (compiled == nullptr) return std::make_shared<const MatchResults>(nullptr, MatchList(), Units::kUtf16);
+    auto searched = TextToSearch(text);
+    if (compiled->bytes) {
+      if (auto matches = compiled->bytes->FindMatches(searched->Bytes(), global)) {
+        return std::make_shared<const MatchResults>(std::move(searched), std::move(*matches), Units::kBytes);
+      }
+    }
+    MatchList matches = compiled->utf16->FindMatches(searched->Utf16(), global);
+    return std::make_shared<const MatchResults>(std::move(searched), std::move(matches), Units::kUtf16);
   }
 
   std::optional<Variant> Execute(const Variant& textArg) {
     Text storage;
     const auto text = TextArgument(textArg, storage);
     if (!text) return std::nullopt;
-    auto results = std::make_shared<MatchResults>();
-    results->text = ConvertForMatching(*text);
-    results->matches = Search(*results->text, global_);
-    return MemberResult(AutomationObject(MakeMatchCollection(std::move(results))));
+    return MemberResult(AutomationObject(MakeMatchCollection(Search(*text, global_))));
   }
 
   std::optional<Variant> Test(const Variant& textArg) {
     Text storage;
     const auto text = TextArgument(textArg, storage);
     if (!text) return std::nullopt;
-    return MemberResult(Search(*ConvertForMatching(*text), false).Count() > 0);
+    return MemberResult(Search(*text, false)->Count() > 0);
   }
 
   std::optional<Variant> Replace(const Variant& sourceArg, const Variant& replacementArg) {
@@ -97,17 +110,20 @@ class RegExpObject final : public Dispatch {
     const auto source = TextArgument(sourceArg, sourceStorage);
     const auto replacement = TextArgument(replacementArg, replacementStorage);
     if (!source || !replacement) return std::nullopt;
-    const MatchingText text = ConvertForMatching(*source);
-    const MatchList matches = Search(*text, global_);
+    const CompiledRegex* compiled = Compiled();
+    if (compiled == nullptr) return MemberResult(Text(*source));
+    const auto searched = TextToSearch(*source);
+    const std::u16string_view text = searched->Utf16();
+    const MatchList matches = compiled->utf16->FindMatches(text, global_);
     if (matches.Count() == 0) return MemberResult(Text(*source));
-    return MemberResult(FromUtf16(ReplaceMatches(*text, matches, ToUtf16(*replacement))));
+    return MemberResult(FromUtf16(ReplaceMatches(text, matches, ToUtf16(*replacement))));
   }
 
   Text pattern_;
   bool ignoreCase_ = false;
   bool global_ = false;
   bool multiline_ = false;
-  std::shared_ptr<const CompiledPattern> compiled_;
+  std::shared_ptr<const CompiledRegex> compiled_;
   bool compileTried_ = false;
 };
 

@@ -24,19 +24,29 @@ TEST(PatternCache, EvictedCodeLivesOnWithItsHolder) {
   for (int i = 0; i < 40; ++i) ASSERT_NE(CompileCached("y" + std::to_string(i), PatternFlags{}), nullptr);
   const auto again = CompileCached("x+", PatternFlags{});
   EXPECT_NE(again, held);  // compiled anew after it left the cache
-  EXPECT_EQ(held->FindMatches(u"axxb", true).Count(), 1u);
+  EXPECT_EQ(held->utf16->FindMatches(u"axxb", true).Count(), 1u);
   EXPECT_EQ(CompileCached("x+", PatternFlags{}), again);
 }
 
 TEST(PatternCache, SharedCodeSearchesOnSeveralThreadsAtOnce) {
   const auto compiled = CompileCached("<(.*?)>", PatternFlags{});
+  ASSERT_NE(compiled->bytes, nullptr);
   std::u16string text;
-  for (int i = 0; i < 2000; ++i) text += u"<" + std::u16string(i % 7, u'x') + u">中";
+  Text bytes;
+  for (int i = 0; i < 2000; ++i) {
+    text += u"<" + std::u16string(i % 7, u'x') + u">中";
+    bytes += "<" + std::string(i % 7, 'x') + ">\xD6\xD0";
+  }
+  const auto isRight = [](const std::optional<MatchList>& matches) {
+    if (!matches || matches->Count() != 2000) return false;
+    const MatchList::Span last = *matches->Group(1999, 1);
+    return last.end - last.start == 1999 % 7;
+  };
   const auto search = [&] {
     int wrong = 0;
     for (int round = 0; round < 50; ++round) {
-      const MatchList matches = compiled->FindMatches(text, true);
-      if (matches.Count() != 2000 || matches.Group(1999, 1)->end - matches.Group(1999, 1)->start != 1999 % 7) ++wrong;
+      if (!isRight(compiled->utf16->FindMatches(text, true))) ++wrong;
+      if (!isRight(compiled->bytes->FindMatches(bytes, true))) ++wrong;
     }
     return wrong;
   };

@@ -114,7 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
         SemanticsCase{"escaped_plain_letters", R"(\q\h\K)", kGlobal, "qhK", {F("qhK", 0)}},
         SemanticsCase{"first_match_only_without_global", R"(\d)", kFirstOnly, "1 2 3", {F("1", 0)}},
         SemanticsCase{"chinese_value_and_first_index", "(中文)+", kGlobal, "ab中文中文cd", {F("中文中文", 2, 4)}},
-        SemanticsCase{"four_byte_character_counts_two_units", "b", kGlobal, "😀b", {F("b", 2)}}),
+        SemanticsCase{"four_byte_character_counts_two_units", "b", kGlobal, "😀b", {F("b", 2)}},
+        // Patterns searched on bytes where they allow it (byte_path_test.cpp), on UTF-16 otherwise.
+        SemanticsCase{"counted_dot_over_chinese", ".{2}", kGlobal, "中文字", {F("中文", 0)}},
+        SemanticsCase{"word_boundary_next_to_chinese", R"(\bab)", kGlobal, "中ab 文ab", {F("ab", 1), F("ab", 5)}},
+        SemanticsCase{"dot_run_over_chinese_positions", "a(.*?)b", kGlobal, "😀中a文😀b", {F("a文😀b", 3)}}),
     [](const ::testing::TestParamInfo<SemanticsCase>& p) { return p.param.name; });
 
 struct ReplaceCase {

@@ -1,0 +1,141 @@
+#include "automation/byte_pattern.h"
+
+#include <algorithm>
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include "automation/byte_pattern_source.h"
+#include "automation/code_page_characters.h"
+#include "automation/match_limits.h"
+#include "automation/pattern_translation.h"
+
+namespace vesperin {
+namespace {
+
+struct CodeFree { void operator()(pcre2_code* p) const { pcre2_code_free(p); } };
+struct CompileContextFree { void operator()(pcre2_compile_context* p) const { pcre2_compile_context_free(p); } };
+struct MatchContextFree { void operator()(pcre2_match_context* p) const { pcre2_match_context_free(p); } };
+struct MatchDataFree { void operator()(pcre2_match_data* p) const { pcre2_match_data_free(p); } };
+struct JitStackFree { void operator()(pcre2_jit_stack* p) const { pcre2_jit_stack_free(p); } };
+
+using CodePtr = std::unique_ptr<pcre2_code, CodeFree>;
+using CompileContextPtr = std::unique_ptr<pcre2_compile_context, CompileContextFree>;
+using MatchContextPtr = std::unique_ptr<pcre2_match_context, MatchContextFree>;
+using MatchDataPtr = std::unique_ptr<pcre2_match_data, MatchDataFree>;
+using JitStackPtr = std::unique_ptr<pcre2_jit_stack, JitStackFree>;
+
+// As for the UTF-16 engine (compiled_pattern.cpp): one set per thread.
+struct MatchResources {
+  MatchContextPtr context;
+  JitStackPtr jitStack;
+
+  MatchResources()
+      : context(pcre2_match_context_create(nullptr)),
+        jitStack(pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr)) {
+    if (!context) return;
+    pcre2_set_heap_limit(context.get(), kHeapLimitKiB);
+    if (jitStack) pcre2_jit_stack_assign(context.get(), nullptr, jitStack.get());
+  }
+
+  pcre2_match_context* ForText(std::size_t length) {
+    if (context) {
+      pcre2_set_match_limit(context.get(), MatchLimitFor(length));
+      pcre2_set_depth_limit(context.get(), MatchLimitFor(length));
+    }
+    return context.get();
+  }
+};
+
+// The options of the UTF-16 engine without UTF: the source is ASCII, and letters fold as
+// ASCII letters only.
+CodePtr CompileCode(std::u16string_view translated, PatternFlags flags) {
+  std::string source;
+  for (const char16_t c : translated) {
+    if (c >= 0x80) return nullptr;
+    source += static_cast<char>(c);
+  }
+  const CompileContextPtr context(pcre2_compile_context_create(nullptr));
+  if (!context) return nullptr;
+  pcre2_set_newline(context.get(), PCRE2_NEWLINE_LF);
+  pcre2_set_compile_extra_options(context.get(), PCRE2_EXTRA_ALT_BSUX);
+  uint32_t options = PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF | PCRE2_NEVER_BACKSLASH_C |
+                     PCRE2_NEVER_UTF | PCRE2_NEVER_UCP;
+  if (flags.ignoreCase) options |= PCRE2_CASELESS;
+  options |= flags.multiline ? PCRE2_MULTILINE : PCRE2_DOLLAR_ENDONLY;
+  int error = 0;
+  PCRE2_SIZE errorOffset = 0;
+  CodePtr code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()), source.size(), options, &error,
+                             &errorOffset, context.get()));
+  if (code) pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);  // without JIT the interpreter runs
+  return code;
+}
+
+}  // namespace
+
+struct BytePattern::Code {
+  CodePtr code;
+};
+
+BytePattern::BytePattern(std::unique_ptr<Code> code, std::vector<uint32_t> groupNumbers)
+    : code_(std::move(code)), groupNumbers_(std::move(groupNumbers)) {}
+BytePattern::~BytePattern() = default;
+
+std::unique_ptr<const BytePattern> BytePattern::Compile(TextView pattern, PatternFlags flags) {
+  const auto source = SourceForBytes(pattern, flags.ignoreCase);
+  if (!source) return nullptr;
+  auto code = std::make_unique<Code>();
+  code->code = CompileCode(TranslatePattern(source->pattern, flags.multiline), flags);
+  if (!code->code) return nullptr;
+  uint32_t groupCount = 0;
+  pcre2_pattern_info(code->code.get(), PCRE2_INFO_CAPTURECOUNT, &groupCount);
+  if (groupCount != source->groupCount) return nullptr;
+  return std::unique_ptr<const BytePattern>(new BytePattern(std::move(code), source->groupNumbers));
+}
+
+std::optional<MatchList> BytePattern::FindMatches(TextView text, bool global) const {
+  MatchList matches(static_cast<uint32_t>(groupNumbers_.size()));
+  if (text.size() >= UINT32_MAX) return std::nullopt;
+  const MatchDataPtr data(pcre2_match_data_create_from_pattern(code_->code.get(), nullptr));
+  if (!data) return std::nullopt;
+  thread_local MatchResources resources;
+  pcre2_match_context* const context = resources.ForText(text.size());
+  const auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
+  const PCRE2_SIZE* const ovector = pcre2_get_ovector_pointer(data.get());
+  const std::size_t ovectorLength = 2 * std::size_t{pcre2_get_ovector_count(data.get())};
+  std::vector<std::size_t> boundaries;  // of one match, every group's ends included
+  std::vector<std::size_t> callerGroups(2 * (groupNumbers_.size() + 1));
+  std::size_t from = 0;  // always a character start
+  while (from <= text.size()) {
+    const int rc = pcre2_match(code_->code.get(), subject, text.size(), from, 0, data.get(), context);
+    if (rc == PCRE2_ERROR_NOMATCH) break;
+    if (rc <= 0) return std::nullopt;  // a limit reached, or no memory
+    boundaries.assign(ovector, ovector + ovectorLength);
+    std::sort(boundaries.begin(), boundaries.end());
+    // Every group takes part in every match (no quantified group, no alternation).
+    if (boundaries.back() > text.size() || !AreCharacterStarts(text, from, boundaries)) return std::nullopt;
+    const std::size_t start = ovector[0];
+    const std::size_t end = ovector[1];
+    callerGroups[0] = start;
+    callerGroups[1] = end;
+    for (std::size_t k = 0; k < groupNumbers_.size(); ++k) {
+      callerGroups[2 * k + 2] = ovector[2 * groupNumbers_[k]];
+      callerGroups[2 * k + 3] = ovector[2 * groupNumbers_[k] + 1];
+    }
+    matches.Add(callerGroups.data());
+    if (!global) break;
+    if (end != start) {
+      from = end;
+    } else if (end == text.size()) {
+      break;
+    } else {
+      // One character further, as the UTF-16 search goes one character further.
+      const std::size_t length = ExactCharacterLength(text, end);
+      if (length == 0) return std::nullopt;
+      from = end + length;
+    }
+  }
+  return matches;
+}
+
+}  // namespace vesperin
