@@ -48,8 +48,8 @@ struct MatchResources {
 };
 
 // The options of the UTF-16 engine without UTF: the source is ASCII, and letters fold as
-// ASCII letters only.
-CodePtr CompileCode(std::u16string_view translated, PatternFlags flags) {
+// ASCII letters only. Anchored: matches are tried only where they may start.
+CodePtr CompileCode(std::u16string_view translated, PatternFlags flags, bool anchored, bool& jit) {
   std::string source;
   for (const char16_t c : translated) {
     if (c >= 0x80) return nullptr;
@@ -62,12 +62,13 @@ CodePtr CompileCode(std::u16string_view translated, PatternFlags flags) {
   uint32_t options = PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF | PCRE2_NEVER_BACKSLASH_C |
                      PCRE2_NEVER_UTF | PCRE2_NEVER_UCP;
   if (flags.ignoreCase) options |= PCRE2_CASELESS;
+  if (anchored) options |= PCRE2_ANCHORED;
   options |= flags.multiline ? PCRE2_MULTILINE : PCRE2_DOLLAR_ENDONLY;
   int error = 0;
   PCRE2_SIZE errorOffset = 0;
   CodePtr code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()), source.size(), options, &error,
                              &errorOffset, context.get()));
-  if (code) pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);  // without JIT the interpreter runs
+  jit = code && pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE) == 0;  // else the interpreter runs
   return code;
 }
 
@@ -75,22 +76,31 @@ CodePtr CompileCode(std::u16string_view translated, PatternFlags flags) {
 
 struct BytePattern::Code {
   CodePtr code;
+  bool jit = false;  // then searched through the JIT's own entry, without the general checks
+
+  int Match(PCRE2_SPTR subject, std::size_t length, std::size_t start, pcre2_match_data* data,
+            pcre2_match_context* context) const {
+    return jit ? pcre2_jit_match(code.get(), subject, length, start, 0, data, context)
+               : pcre2_match(code.get(), subject, length, start, 0, data, context);
+  }
 };
 
-BytePattern::BytePattern(std::unique_ptr<Code> code, std::vector<uint32_t> groupNumbers)
-    : code_(std::move(code)), groupNumbers_(std::move(groupNumbers)) {}
+BytePattern::BytePattern(std::unique_ptr<Code> code, std::vector<uint32_t> groupNumbers, LiteralPrefix prefix)
+    : code_(std::move(code)), groupNumbers_(std::move(groupNumbers)), prefix_(std::move(prefix)) {}
 BytePattern::~BytePattern() = default;
 
 std::unique_ptr<const BytePattern> BytePattern::Compile(TextView pattern, PatternFlags flags) {
   const auto source = SourceForBytes(pattern, flags.ignoreCase);
   if (!source) return nullptr;
+  LiteralPrefix prefix(source->literalPrefix, flags.ignoreCase);
   auto code = std::make_unique<Code>();
-  code->code = CompileCode(TranslatePattern(source->pattern, flags.multiline), flags);
+  code->code = CompileCode(TranslatePattern(source->pattern, flags.multiline), flags, !prefix.Empty(), code->jit);
   if (!code->code) return nullptr;
   uint32_t groupCount = 0;
   pcre2_pattern_info(code->code.get(), PCRE2_INFO_CAPTURECOUNT, &groupCount);
   if (groupCount != source->groupCount) return nullptr;
-  return std::unique_ptr<const BytePattern>(new BytePattern(std::move(code), source->groupNumbers));
+  return std::unique_ptr<const BytePattern>(
+      new BytePattern(std::move(code), source->groupNumbers, std::move(prefix)));
 }
 
 std::optional<MatchList> BytePattern::FindMatches(TextView text, bool global) const {
@@ -105,9 +115,23 @@ std::optional<MatchList> BytePattern::FindMatches(TextView text, bool global) co
   const std::size_t ovectorLength = 2 * std::size_t{pcre2_get_ovector_count(data.get())};
   std::vector<std::size_t> boundaries;  // of one match, every group's ends included
   std::vector<std::size_t> callerGroups(2 * (groupNumbers_.size() + 1));
-  std::size_t from = 0;  // always a character start
+  std::optional<LiteralPrefix::Search> places;
+  if (!prefix_.Empty()) places.emplace(prefix_, text);
+  std::size_t from = 0;   // always a character start
+  std::size_t place = 0;  // where to look for the prefix next
   while (from <= text.size()) {
-    const int rc = pcre2_match(code_->code.get(), subject, text.size(), from, 0, data.get(), context);
+    // With a prefix, the anchored code runs at each place where the prefix stands, from the
+    // first; without, the code finds where to start itself.
+    std::size_t tryAt = from;
+    if (places) {
+      tryAt = places->Next(std::max(from, place));
+      if (tryAt == TextView::npos) break;
+    }
+    const int rc = code_->Match(subject, text.size(), tryAt, data.get(), context);
+    if (rc == PCRE2_ERROR_NOMATCH && places) {
+      place = tryAt + 1;
+      continue;
+    }
     if (rc == PCRE2_ERROR_NOMATCH) break;
     if (rc <= 0) return std::nullopt;  // a limit reached, or no memory
     boundaries.assign(ovector, ovector + ovectorLength);

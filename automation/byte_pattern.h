@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "automation/compiled_pattern.h"
+#include "automation/literal_prefix.h"
 #include "text/text.h"
 
 namespace vesperin {
@@ -29,10 +30,11 @@ class BytePattern {
 
  private:
   struct Code;
-  BytePattern(std::unique_ptr<Code> code, std::vector<uint32_t> groupNumbers);
+  BytePattern(std::unique_ptr<Code> code, std::vector<uint32_t> groupNumbers, LiteralPrefix prefix);
 
-  std::unique_ptr<Code> code_;
+  std::unique_ptr<Code> code_;  // anchored when there is a literal prefix
   std::vector<uint32_t> groupNumbers_;  // the caller's group k is the engine's groupNumbers_[k - 1]
+  LiteralPrefix prefix_;
 };
 
 }  // namespace vesperin

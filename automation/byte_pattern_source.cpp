@@ -27,11 +27,13 @@ class SourceReader {
       if (c == '\\') {
         if (!ReadEscape()) return std::nullopt;
       } else if (c == '.') {
+        prefixOpen_ = false;
         if (!ReadDotRun(firstInGroup)) return std::nullopt;
         continue;  // the run took its quantifier
       } else if (c == '(') {
         if (Next() == '?') return std::nullopt;
         ++openGroups;
+        prefixOpen_ = false;
         out_.groupNumbers.push_back(++out_.groupCount);
         out_.pattern += static_cast<char16_t>(c);
         ++at_;
@@ -39,12 +41,18 @@ class SourceReader {
         continue;  // what follows is checked as the group's first item
       } else if (c == ')') {
         if (openGroups-- == 0) return std::nullopt;
+        prefixOpen_ = false;
         out_.pattern += static_cast<char16_t>(c);
         ++at_;
       } else if (IsIn("|[]{}*+?", c) || (IsAsciiLetter(c) && !IsPlainLetter(c, ignoreCase_))) {
         return std::nullopt;
+      } else if (c == '^' || c == '$') {
+        prefixOpen_ = false;
+        out_.pattern += static_cast<char16_t>(c);
+        ++at_;
       } else {
-        out_.pattern += static_cast<char16_t>(c);  // an ASCII character for itself, or "^" or "$"
+        AddLiteral(c);
+        out_.pattern += static_cast<char16_t>(c);
         ++at_;
       }
       if (at_ < in_.size() && IsQuantifier(in_[at_])) return std::nullopt;
@@ -56,6 +64,11 @@ class SourceReader {
  private:
   char Next() const { return at_ + 1 < in_.size() ? in_[at_ + 1] : '\0'; }
 
+  // A character the pattern stands for; those before anything else make the literal prefix.
+  void AddLiteral(char c) {
+    if (prefixOpen_) out_.literalPrefix += c;
+  }
+
   // A backslash and what follows: only escapes that stand for one ASCII character.
   bool ReadEscape() {
     if (at_ + 1 >= in_.size()) return false;
@@ -65,8 +78,15 @@ class SourceReader {
       // \f \n \r \t \v are control characters; the other letters with a meaning are not
       // single characters (\d \b ...) or name one by number (\x \u \c); the rest stand for
       // the letter itself.
-      const bool control = IsIn("fnrtv", next);
-      if (!control && (IsIn("dDwWsSbBcxuk", next) || !IsPlainLetter(next, ignoreCase_))) return false;
+      constexpr std::string_view kControlLetters = "fnrtv";
+      constexpr std::string_view kControls = "\f\n\r\t\v";
+      const std::size_t control = kControlLetters.find(next);
+      if (control == std::string_view::npos && (IsIn("dDwWsSbBcxuk", next) || !IsPlainLetter(next, ignoreCase_))) {
+        return false;
+      }
+      AddLiteral(control == std::string_view::npos ? next : kControls[control]);
+    } else {
+      AddLiteral(next);
     }
     out_.pattern += u'\\';
     out_.pattern += static_cast<char16_t>(next);
@@ -96,6 +116,7 @@ class SourceReader {
   bool ignoreCase_;
   std::size_t at_ = 0;
   bool groupJustOpened_ = false;
+  bool prefixOpen_ = true;
   BytePatternSource out_;
 };
 

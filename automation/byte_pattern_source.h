@@ -31,6 +31,9 @@ struct BytePatternSource {
   // Group k (from 1) of the caller's pattern is group groupNumbers[k - 1] of `pattern`.
   std::vector<uint32_t> groupNumbers;
   uint32_t groupCount = 0;  // of `pattern`, dot-run groups included
+  // The characters every match starts with (letters in either case when case is ignored);
+  // empty when the pattern starts with anything else.
+  std::string literalPrefix;
 };
 
 // nullopt when the pattern is not of the kind above.

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "automation/utf16.h"
@@ -83,6 +84,15 @@ bool AreCharacterStarts(TextView text, std::size_t knownStart, std::span<const s
   while (at > knownStart && !StandsAlone(bytes[at - 1])) --at;
   for (const std::size_t position : positions) {
     while (at < position) {
+      // Bytes below 0x80 at a character start are characters of their own: eight at a time.
+      if (position - at >= 8) {
+        uint64_t eight = 0;
+        std::memcpy(&eight, bytes + at, sizeof eight);
+        if ((eight & 0x8080808080808080ULL) == 0) {
+          at += 8;
+          continue;
+        }
+      }
       if (bytes[at] < 0x80) {
         ++at;
         continue;

@@ -12,19 +12,31 @@ constexpr std::size_t kRememberedBytes = 16 * 1024 * 1024;
 }  // namespace
 
 std::u16string_view SearchedText::Utf16() const {
-  std::call_once(converted_, [this] {
+  const std::lock_guard lock(utf16Mutex_);
+  if (!converted_) {
     utf16_ = ToUtf16(bytes_);
     MakeWellFormed(utf16_);  // ToUtf16 gives it so; the engine relies on it without checking
-  });
+    converted_ = true;
+  }
   return utf16_;
 }
 
+void SearchedText::Reset(TextView bytes) {
+  bytes_.assign(bytes);
+  converted_ = false;
+  utf16_.clear();
+}
+
 std::shared_ptr<const SearchedText> TextToSearch(TextView text) {
-  thread_local std::shared_ptr<const SearchedText> last;
+  thread_local std::shared_ptr<SearchedText> last;
   if (last && last->Bytes() == text) return last;
-  auto record = std::make_shared<const SearchedText>(text);
-  last = text.size() <= kRememberedBytes ? record : nullptr;
-  return record;
+  if (text.size() > kRememberedBytes) return std::make_shared<const SearchedText>(text);
+  if (last && last.use_count() == 1) {
+    last->Reset(text);
+  } else {
+    last = std::make_shared<SearchedText>(text);
+  }
+  return last;
 }
 
 }  // namespace vesperin

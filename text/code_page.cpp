@@ -123,10 +123,18 @@ std::string ToUtf8(TextView text) {
 }
 
 std::u16string ToUtf16(TextView text) {
+  thread_local Converter converter("UTF-16LE", kCodePage);
+  // Short texts go through iconv whole: the table is worth filling only for longer ones.
+  constexpr std::size_t kTableWorthBytes = 16 * 1024;
+  if (text.size() < kTableWorthBytes) {
+    const std::string bytes = converter.Convert(text, 1, kUtf16Replacement);
+    std::u16string out(bytes.size() / sizeof(char16_t), u'\0');
+    std::memcpy(out.data(), bytes.data(), out.size() * sizeof(char16_t));
+    return out;
+  }
   // ASCII and two-byte characters are mapped here; the rest (four-byte characters and bytes
   // that open none) goes through iconv a stretch at a time. A stretch ends before a byte
   // below 0x30, which only ever stands alone, so iconv sees whole characters.
-  thread_local Converter converter("UTF-16LE", kCodePage);
   const TwoByteTable& table = TwoByteTable::Instance();
   std::u16string out(text.size(), u'\0');  // no byte gives more than one unit
   char16_t* next = out.data();

@@ -136,6 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
         SameResultsCase{"lazy_run_ended_by_a_later_letter", "a(.*?)c", kPlain, "ab中c"_cp, true, 1},
         SameResultsCase{"ignore_case_letters_only", "ABC(.+?)D", kIgnoreCase, "abc中d Abc[d"_cp, true, 2},
         SameResultsCase{"escaped_characters", "\\(\\.\\q(.*)\\n", kPlain, "(.q中\n"_cp, true, 1},
+        SameResultsCase{"runaway_dot_runs_leave_it_to_utf16", "a(.*)(.*)(.*)(.*)(.*)(.*)b", kPlain,
+                        std::string(300, 'a') + "\nb", false, 0},
         SameResultsCase{"bytes_that_open_no_character_stop_the_bytes", "a(.*)b", kPlain, "a\x81 b", false, 1},
         SameResultsCase{"bytes_that_open_no_character_away_from_matches", "a(.*?)b", kPlain, "\x80\xFF ab", true, 1}),
     [](const ::testing::TestParamInfo<SameResultsCase>& p) { return p.param.name; });

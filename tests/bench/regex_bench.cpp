@@ -94,11 +94,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary | std::ios::ate);
-  Text page(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
-  in.seekg(0).read(page.data(), static_cast<std::streamsize>(page.size()));
+  Text pages[2];
+  pages[0].resize(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+  in.seekg(0).read(pages[0].data(), static_cast<std::streamsize>(pages[0].size()));
+  pages[1].reserve(pages[0].size() + 1);
+  pages[1].append(pages[0]).append(" ");
+  const Text& page = pages[0];
   const int loops = argc > 2 ? std::stoi(argv[2]) : 20;
-
-  const Text pages[] = {page, page + " "};
 
   vesperin::RegexMatcher matcher;
   Round round;
