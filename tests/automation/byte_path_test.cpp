@@ -135,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         SameResultsCase{"empty_pattern_steps_one_character", "", kPlain, "中a"_cp + kSmiley + kTwoUnitPair, true, 5},
         SameResultsCase{"lazy_run_ended_by_a_later_letter", "a(.*?)c", kPlain, "ab中c"_cp, true, 1},
         SameResultsCase{"ignore_case_letters_only", "ABC(.+?)D", kIgnoreCase, "abc中d Abc[d"_cp, true, 2},
+        SameResultsCase{"prefix_found_where_the_rest_fails", "ab(.*)c", kPlain, "ab\nab中c abc"_cp, true, 1},
+        SameResultsCase{"prefix_with_a_rare_byte_inside", "x\\ty(.+)", kPlain, "\tyx\tx\ty1\nx\tY2", true, 1},
         SameResultsCase{"escaped_characters", "\\(\\.\\q(.*)\\n", kPlain, "(.q中\n"_cp, true, 1},
         SameResultsCase{"runaway_dot_runs_leave_it_to_utf16", "a(.*)(.*)(.*)(.*)(.*)(.*)b", kPlain,
                         std::string(300, 'a') + "\nb", false, 0},
