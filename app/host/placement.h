@@ -1,5 +1,8 @@
 // Fixed placement: each child of a placement area gets exactly the rectangle it was placed
-// at, in pixels relative to the area, whatever size the toolkit would have preferred.
+// at, in pixels relative to the area, whatever size the toolkit would have preferred, and
+// gets it once per layout (a child that is given another size in between, even for a moment,
+// may redraw itself from scratch: the web view shows nothing until its next frame). The
+// area's natural size is the extent of its rectangles as placed; it asks for no minimum.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -22,10 +25,11 @@ enum class Anchor {
 };
 
 GtkWidget* NewPlacementArea();
+// Children are drawn in the order they were placed.
 void PlaceChild(GtkWidget* area, GtkWidget* child, Rect rect, Anchor anchor = Anchor::Fixed);
 // Moves or resizes a placed child; negative sizes count as 0.
 void SetPlacedRect(GtkWidget* child, Rect rect);
-// The child's rectangle as it is now (a docked child's as last laid out).
+// The child's rectangle as it is now (a docked child's in the area's size as last laid out).
 Rect PlacedRect(GtkWidget* child);
 
 }  // namespace vesperin

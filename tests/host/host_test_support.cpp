@@ -73,6 +73,10 @@ void RecordingHandlers::OnNewWindow(AutomationObject& slot, bool& cancel) {
   if (onNewWindow) onNewWindow(slot, cancel);
 }
 
+void AllocationLog::Record(GtkWidget*, GtkAllocation* allocation, gpointer log) {
+  static_cast<AllocationLog*>(log)->rects.push_back({allocation->x, allocation->y, allocation->width, allocation->height});
+}
+
 namespace {
 
 struct ScriptResult {

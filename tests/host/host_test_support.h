@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/host/placement.h"
 #include "app/host_interface.h"
 #include "text/code_page.h"
 
@@ -58,6 +59,12 @@ class RecordingHandlers : public SpiderEvents {
  private:
   void Record(const std::string& event);
   std::shared_ptr<EventLog> log_;
+};
+
+// Every allocation a widget gets (connect Record to its "size-allocate").
+struct AllocationLog {
+  std::vector<Rect> rects;
+  static void Record(GtkWidget*, GtkAllocation* allocation, gpointer log);
 };
 
 // Runs script in the page's own world and returns its result as a string ("" on failure).

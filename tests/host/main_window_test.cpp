@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -364,6 +365,59 @@ TEST_F(MainWindowTest, DocumentWindowHandsOutTheDocumentOfThePageShown) {
   answer = 7;
   SendMessageTimeoutA(document, RegisterWindowMessageA("WM_SOMETHING_ELSE"), 0, 0, SMTO_ABORTIFHUNG, 1000, &answer);
   EXPECT_EQ(answer, 0u);
+}
+
+// The browser's own drawing, as it would go to the screen, at a point of the page area.
+struct Pixel {
+  int red = 0, green = 0, blue = 0, alpha = 0;
+  bool operator==(const Pixel&) const = default;
+};
+
+Pixel DrawnPixel(GtkWidget* widget, int x, int y) {
+  using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+  using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
+  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, gtk_widget_get_allocated_width(widget),
+                                             gtk_widget_get_allocated_height(widget)),
+                  &cairo_surface_destroy);
+  gtk_widget_draw(widget, Context(cairo_create(surface.get()), &cairo_destroy).get());
+  cairo_surface_flush(surface.get());
+  const unsigned char* row = cairo_image_surface_get_data(surface.get()) + y * cairo_image_surface_get_stride(surface.get());
+  const unsigned char* bgra = row + x * 4;  // premultiplied, blue first in memory
+  return {bgra[2], bgra[1], bgra[0], bgra[3]};
+}
+
+// The clock's caption, lines added to the boxes and status texts lay the whole window out
+// again, once a second and more while roaming. The browser keeps its allocation through
+// that: a web view that is given another size, even for a moment, throws its drawn frame
+// away and shows nothing (or black, without compositing) until the page has drawn again.
+TEST_F(MainWindowTest, BrowserKeepsItsPlaceAndItsPageThroughRelayouts) {
+  ShowAndSettle();
+  GtkWidget* browser = window_.ControlWidget(Control::互联网浏览器);
+  GtkWidget* view = GTK_WIDGET(window_.browser().webView());
+  webkit_web_view_load_html(window_.browser().webView(),
+                            "<body style='margin:0;background:rgb(0,128,255)'><p>x</p></body>", "http://127.0.0.1:1/");
+  ASSERT_TRUE(PumpUntil([&] { return log_->Count("complete") > 0; }));
+  const Pixel blue{0, 128, 255, 255};
+  ASSERT_TRUE(PumpUntil([&] { return DrawnPixel(view, 400, 300) == blue; }));
+
+  AllocationLog clientLog;
+  AllocationLog browserLog;
+  AllocationLog viewLog;
+  SignalConnection clientAllocated(client(), "size-allocate", G_CALLBACK(&AllocationLog::Record), &clientLog);
+  SignalConnection browserAllocated(browser, "size-allocate", G_CALLBACK(&AllocationLog::Record), &browserLog);
+  SignalConnection viewAllocated(view, "size-allocate", G_CALLBACK(&AllocationLog::Record), &viewLog);
+  for (int second = 1; second <= 5; ++second) {
+    SCOPED_TRACE(second);
+    window_.WriteControlText(Control::标签2, Property::Caption,
+                             "已运行：0小时0分钟"_cp + std::to_string(second) + "秒"_cp);
+    window_.AppendEditText(Control::编辑框_踩空间, "http://127.0.0.1:1/space/"_cp + std::to_string(second) + "\r\n");
+    window_.SetStatusPartText(1, "已经访问了"_cp + std::to_string(second) + "个空间"_cp);
+    ASSERT_TRUE(PumpUntil([&] { return clientLog.rects.size() >= static_cast<std::size_t>(second); }));
+    EXPECT_EQ(DrawnPixel(view, 400, 300), blue);
+  }
+  for (const Rect& rect : browserLog.rects) EXPECT_EQ(rect, (Rect{0, 184, 792, 364}));
+  // Inside the sunken border.
+  for (const Rect& rect : viewLog.rects) EXPECT_EQ(rect, (Rect{1, 185, 790, 362}));
 }
 
 GdkRGBA BackgroundOf(GtkWidget* widget) {
