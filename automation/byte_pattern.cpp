@@ -5,47 +5,13 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include "automation/pcre2_owners.h"  // after <pcre2.h>, for its width
 #include "automation/byte_pattern_source.h"
 #include "automation/code_page_characters.h"
-#include "automation/match_limits.h"
 #include "automation/pattern_translation.h"
 
 namespace vesperin {
 namespace {
-
-struct CodeFree { void operator()(pcre2_code* p) const { pcre2_code_free(p); } };
-struct CompileContextFree { void operator()(pcre2_compile_context* p) const { pcre2_compile_context_free(p); } };
-struct MatchContextFree { void operator()(pcre2_match_context* p) const { pcre2_match_context_free(p); } };
-struct MatchDataFree { void operator()(pcre2_match_data* p) const { pcre2_match_data_free(p); } };
-struct JitStackFree { void operator()(pcre2_jit_stack* p) const { pcre2_jit_stack_free(p); } };
-
-using CodePtr = std::unique_ptr<pcre2_code, CodeFree>;
-using CompileContextPtr = std::unique_ptr<pcre2_compile_context, CompileContextFree>;
-using MatchContextPtr = std::unique_ptr<pcre2_match_context, MatchContextFree>;
-using MatchDataPtr = std::unique_ptr<pcre2_match_data, MatchDataFree>;
-using JitStackPtr = std::unique_ptr<pcre2_jit_stack, JitStackFree>;
-
-// As for the UTF-16 engine (compiled_pattern.cpp): one set per thread.
-struct MatchResources {
-  MatchContextPtr context;
-  JitStackPtr jitStack;
-
-  MatchResources()
-      : context(pcre2_match_context_create(nullptr)),
-        jitStack(pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr)) {
-    if (!context) return;
-    pcre2_set_heap_limit(context.get(), kHeapLimitKiB);
-    if (jitStack) pcre2_jit_stack_assign(context.get(), nullptr, jitStack.get());
-  }
-
-  pcre2_match_context* ForText(std::size_t length) {
-    if (context) {
-      pcre2_set_match_limit(context.get(), MatchLimitFor(length));
-      pcre2_set_depth_limit(context.get(), MatchLimitFor(length));
-    }
-    return context.get();
-  }
-};
 
 // The options of the UTF-16 engine without UTF: the source is ASCII, and letters fold as
 // ASCII letters only. Anchored: matches are tried only where they may start.
@@ -108,8 +74,7 @@ std::optional<MatchList> BytePattern::FindMatches(TextView text, bool global) co
   if (text.size() >= UINT32_MAX) return std::nullopt;
   const MatchDataPtr data(pcre2_match_data_create_from_pattern(code_->code.get(), nullptr));
   if (!data) return std::nullopt;
-  thread_local MatchResources resources;
-  pcre2_match_context* const context = resources.ForText(text.size());
+  pcre2_match_context* const context = MatchResources::ForText(text.size());
   const auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
   const PCRE2_SIZE* const ovector = pcre2_get_ovector_pointer(data.get());
   const std::size_t ovectorLength = 2 * std::size_t{pcre2_get_ovector_count(data.get())};

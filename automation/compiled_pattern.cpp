@@ -1,51 +1,14 @@
 #include "automation/compiled_pattern.h"
 
-
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
-#include "automation/match_limits.h"
+#include "automation/pcre2_owners.h"  // after <pcre2.h>, for its width
 #include "automation/pattern_translation.h"
 #include "automation/utf16.h"
 
 namespace vesperin {
 namespace {
-
-struct CodeFree { void operator()(pcre2_code* p) const { pcre2_code_free(p); } };
-struct CompileContextFree { void operator()(pcre2_compile_context* p) const { pcre2_compile_context_free(p); } };
-struct MatchContextFree { void operator()(pcre2_match_context* p) const { pcre2_match_context_free(p); } };
-struct MatchDataFree { void operator()(pcre2_match_data* p) const { pcre2_match_data_free(p); } };
-struct JitStackFree { void operator()(pcre2_jit_stack* p) const { pcre2_jit_stack_free(p); } };
-
-using CodePtr = std::unique_ptr<pcre2_code, CodeFree>;
-using CompileContextPtr = std::unique_ptr<pcre2_compile_context, CompileContextFree>;
-using MatchContextPtr = std::unique_ptr<pcre2_match_context, MatchContextFree>;
-using MatchDataPtr = std::unique_ptr<pcre2_match_data, MatchDataFree>;
-using JitStackPtr = std::unique_ptr<pcre2_jit_stack, JitStackFree>;
-
-// What a search needs besides the compiled code, one set per thread: the limits change with
-// each text, and a JIT stack serves one search at a time. Either may be missing when memory
-// ran out; the engine's defaults then apply.
-struct MatchResources {
-  MatchContextPtr context;
-  JitStackPtr jitStack;
-
-  MatchResources()
-      : context(pcre2_match_context_create(nullptr)),
-        jitStack(pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr)) {
-    if (!context) return;
-    pcre2_set_heap_limit(context.get(), kHeapLimitKiB);
-    if (jitStack) pcre2_jit_stack_assign(context.get(), nullptr, jitStack.get());
-  }
-
-  pcre2_match_context* ForText(std::size_t length) {
-    if (context) {
-      pcre2_set_match_limit(context.get(), MatchLimitFor(length));
-      pcre2_set_depth_limit(context.get(), MatchLimitFor(length));
-    }
-    return context.get();
-  }
-};
 
 // The position one character after `at`: a surrogate pair is one character.
 std::size_t NextCharacter(std::u16string_view text, std::size_t at) {
@@ -109,8 +72,7 @@ MatchList CompiledPattern::FindMatches(std::u16string_view text, bool global) co
   if (text.size() >= UINT32_MAX) return matches;
   const MatchDataPtr data(pcre2_match_data_create_from_pattern(code_->code.get(), nullptr));
   if (!data) return matches;
-  thread_local MatchResources resources;
-  pcre2_match_context* const context = resources.ForText(text.size());
+  pcre2_match_context* const context = MatchResources::ForText(text.size());
   const auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
   std::size_t from = 0;
