@@ -22,6 +22,8 @@ std::u16string_view SearchedText::Utf16() const {
 }
 
 void SearchedText::Reset(TextView bytes) {
+  // Room for pages a little longer than this one, so that the next need not move to new memory.
+  if (bytes.size() > bytes_.capacity()) bytes_.reserve(bytes.size() + bytes.size() / 8);
   bytes_.assign(bytes);
   converted_ = false;
   utf16_.clear();
@@ -31,11 +33,8 @@ std::shared_ptr<const SearchedText> TextToSearch(TextView text) {
   thread_local std::shared_ptr<SearchedText> last;
   if (last && last->Bytes() == text) return last;
   if (text.size() > kRememberedBytes) return std::make_shared<const SearchedText>(text);
-  if (last && last.use_count() == 1) {
-    last->Reset(text);
-  } else {
-    last = std::make_shared<SearchedText>(text);
-  }
+  if (!last || last.use_count() > 1) last = std::make_shared<SearchedText>(TextView());
+  last->Reset(text);
   return last;
 }
 
