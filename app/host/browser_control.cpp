@@ -137,13 +137,22 @@ void BrowserControl::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, g
   auto* self = static_cast<BrowserControl*>(data);
   const gchar* uri = webkit_web_view_get_uri(view);
   std::string address = uri != nullptr ? uri : "";
+  // A load that a newer navigation cancelled finished nothing: the view already reports the
+  // new address, so a completion here would be taken for the new page's. Its events end
+  // with its own FINISHED, whichever side of the new load's STARTED that comes.
+  if (self->loadCancelled_) {
+    if (event == WEBKIT_LOAD_FINISHED) self->loadCancelled_ = self->loadFailed_ = false;
+    return;
+  }
   if (event == WEBKIT_LOAD_STARTED) self->loadFailed_ = false;
   self->PostStatusText(LoadStateText(event, address, self->loadFailed_));
   if (event == WEBKIT_LOAD_FINISHED) self->PostPageComplete(address);
 }
 
-gboolean BrowserControl::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer data) {
-  static_cast<BrowserControl*>(data)->loadFailed_ = true;
+gboolean BrowserControl::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data) {
+  auto* self = static_cast<BrowserControl*>(data);
+  self->loadFailed_ = true;
+  self->loadCancelled_ = g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
   return FALSE;  // the engine shows its error page
 }
 

@@ -93,6 +93,7 @@ class BrowserControl {
   std::deque<SignalConnection> connections_;
   std::string lastStatus_;
   bool loadFailed_ = false;
+  bool loadCancelled_ = false;  // the current load was cancelled by a newer navigation
   Lifeline lifeline_;
 };
 
