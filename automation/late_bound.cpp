@@ -1,6 +1,8 @@
 #include "automation/late_bound.h"
 
+#include <cmath>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -102,5 +104,14 @@ Text VariantToText(const Variant& value) { return Settle(ConvertToText(value)); 
 double VariantToNumber(const Variant& value) { return Settle(ConvertToNumber(value)); }
 
 bool LastCallSucceeded() { return lastCallSucceeded; }
+
+int32_t TruncateToInteger(double number) {
+  if (std::isnan(number)) return 0;
+  constexpr double kMin = std::numeric_limits<int32_t>::min();
+  constexpr double kMax = std::numeric_limits<int32_t>::max();
+  if (number <= kMin) return std::numeric_limits<int32_t>::min();
+  if (number >= kMax) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(number);
+}
 
 }  // namespace vesperin

@@ -2,6 +2,7 @@
 // yields the empty value of the result type and is recorded as the last call's success.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -36,6 +37,9 @@ bool SetProperty(const AutomationObject& object, std::string_view name, const Va
 // object.
 Text VariantToText(const Variant& value);
 double VariantToNumber(const Variant& value);
+// A number read from an object as an integer (a count, a length, an index): truncated
+// toward zero and clamped to the 32-bit range; not-a-number gives 0.
+int32_t TruncateToInteger(double number);
 // Success of the last call on this thread (false after any failure, true after success).
 bool LastCallSucceeded();
 

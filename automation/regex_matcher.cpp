@@ -1,17 +1,11 @@
 #include "automation/regex_matcher.h"
 
-#include <cmath>
 
 #include "automation/late_bound.h"
 #include "automation/regexp_class.h"
 
 namespace vesperin {
 namespace {
-
-int32_t TruncateToInt32(double value) {
-  if (!(std::fabs(value) < 2147483648.0)) return 0;  // also NaN: no count is that large
-  return static_cast<int32_t>(value);
-}
 
 // Collections of the class count from 0 and take their index as a real number.
 Variant CollectionIndex(int32_t number) { return Variant(static_cast<double>(number) - 1); }
@@ -54,7 +48,7 @@ Text RegexMatcher::Replace(TextView source, TextView replacement) {
 
 int32_t RegexMatcher::Execute(TextView text) {
   matches_ = CallObjectMethod(regExp_, "Execute", {text});
-  matchCount_ = TruncateToInt32(GetNumberProperty(matches_, "Count"));
+  matchCount_ = TruncateToInteger(GetNumberProperty(matches_, "Count"));
   return matchCount_;
 }
 
@@ -70,7 +64,7 @@ Text RegexMatcher::SubMatchText(int32_t i, int32_t j) const {
 int32_t RegexMatcher::SubMatchCount() const {
   if (matchCount_ == 0) return 0;
   const AutomationObject groups = GetObjectProperty(MatchObject(matches_, 1), "SubMatches");
-  return TruncateToInt32(GetNumberProperty(groups, "Count"));
+  return TruncateToInteger(GetNumberProperty(groups, "Count"));
 }
 
 const std::array<std::string_view, kRegexOperationCount>& RegexOperationTable() {

@@ -1,8 +1,6 @@
 #include "page/collection_walk.h"
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "automation/late_bound.h"
 #include "page/pump_step.h"
@@ -17,15 +15,6 @@ bool ClickFoundElement(const WalkStop& stop) {
 
 AutomationObject TagCollection(const AutomationObject& document, TextView tag) {
   return CallObjectMethod(document, "getElementsByTagName", {tag});
-}
-
-int32_t TruncateToInteger(double number) {
-  if (std::isnan(number)) return 0;
-  constexpr double kMin = std::numeric_limits<int32_t>::min();
-  constexpr double kMax = std::numeric_limits<int32_t>::max();
-  if (number <= kMin) return std::numeric_limits<int32_t>::min();
-  if (number >= kMax) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(number);
 }
 
 int32_t CollectionLength(const AutomationObject& collection) {

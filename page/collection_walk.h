@@ -31,9 +31,6 @@ bool ClickFoundElement(const WalkStop& stop);
 
 // "getElementsByTagName" with tag, on the document.
 AutomationObject TagCollection(const AutomationObject& document, TextView tag);
-// A number read from the page as an integer: truncated toward zero, clamped to the 32-bit
-// range; not-a-number gives 0.
-int32_t TruncateToInteger(double number);
 // The collection's "length", truncated.
 int32_t CollectionLength(const AutomationObject& collection);
 // "item" with position - 1, the index passed as a real number; empty outside the collection.
