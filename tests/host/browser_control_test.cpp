@@ -194,9 +194,11 @@ TEST_F(BrowserControlTest, AwkwardAddressesNeitherCrashNorHang) {
   window_->BrowserNavigate(""_cp);
   ASSERT_TRUE(PumpUntil([&] { return log_->Completed("about:blank"); }));
   window_->BrowserNavigate("这不是地址 ::"_cp);
-  ASSERT_TRUE(PumpUntil([&] { return log_->completed.size() >= 2; }));
-  ASSERT_FALSE(log_->statusTexts.empty());
-  EXPECT_EQ(log_->statusTexts.back().rfind("无法打开网页", 0), 0u) << log_->statusTexts.back();
+  // The error page's own frame report may come before the failed load's status text.
+  EXPECT_TRUE(PumpUntil([&] {
+    return log_->completed.size() >= 2 && !log_->statusTexts.empty() &&
+           log_->statusTexts.back().rfind("无法打开网页", 0) == 0;
+  })) << (log_->statusTexts.empty() ? std::string("no status text") : log_->statusTexts.back());
   Visit(server_.Url("/third.html"));  // and the browser goes on working
 }
 
