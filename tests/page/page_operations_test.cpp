@@ -112,6 +112,19 @@ TEST(StandInDocument, WriteDocumentOpensWritesAndClosesInOrder) {
   EXPECT_EQ(TextOf(document->callArgs[1][0]), "");
 }
 
+TEST(StandInDocument, ProbesAskForTheElementsOfTheName) {
+  auto document = std::make_shared<FakeElement>();
+  PageAutomation page;
+  Bind(page, document);
+  page.ProbeElementsByName("grp");
+  page.ProbeElementsByNameAgain("k2");
+  ASSERT_EQ(document->calls, (std::vector<std::string>{"getElementsByName", "getElementsByName"}));
+  ASSERT_EQ(document->callArgs[0].size(), 1u);
+  EXPECT_EQ(TextOf(document->callArgs[0][0]), "grp");
+  ASSERT_EQ(document->callArgs[1].size(), 1u);
+  EXPECT_EQ(TextOf(document->callArgs[1][0]), "k2");
+}
+
 TEST(StandInDocument, FireElementEventHandsTheHandlerOver) {
   auto element = std::make_shared<FakeElement>(std::initializer_list<std::pair<std::string_view, Variant>>{
       {"onclick", Variant("handler")}});
