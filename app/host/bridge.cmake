@@ -12,6 +12,7 @@ add_custom_command(
 
 add_library(vesperin_bridge STATIC
   ${CMAKE_CURRENT_LIST_DIR}/dom_bridge.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bounded_wait.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bridge_channel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bridge_page_object.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bridge_session.cpp

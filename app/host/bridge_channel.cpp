@@ -1,5 +1,7 @@
 #include "app/host/bridge_channel.h"
 
+#include "app/host/bounded_wait.h"
+
 #include <utility>
 
 namespace vesperin {
@@ -54,17 +56,7 @@ GObjectPtr<JSCValue> ScriptChannel::Call(std::string_view body, GVariant* argume
                                                  new std::shared_ptr<Pending>(pending));
   view.reset();
 
-  bool outOfTime = false;
-  GSourcePtr bound(g_timeout_source_new(kBoundMs));
-  g_source_set_callback(
-      bound.get(),
-      [](gpointer flag) -> gboolean {
-        *static_cast<bool*>(flag) = true;
-        return G_SOURCE_REMOVE;
-      },
-      &outOfTime, nullptr);
-  g_source_attach(bound.get(), nullptr);
-  while (!pending->done && !outOfTime) g_main_context_iteration(nullptr, TRUE);
+  WaitForEngine(pending->done, kBoundMs);
 
   if (!pending->done) {
     g_cancellable_cancel(cancellable.get());

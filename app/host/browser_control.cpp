@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/host/bounded_wait.h"
 #include "text/code_page.h"
 
 namespace vesperin {
@@ -216,6 +217,8 @@ struct CookieQuery {
   std::string header;
 };
 
+constexpr unsigned kCookieWaitMs = 1000;
+
 void OnCookiesReady(GObject* manager, GAsyncResult* result, gpointer data) {
   std::unique_ptr<std::shared_ptr<CookieQuery>> query(static_cast<std::shared_ptr<CookieQuery>*>(data));
   GList* cookies = webkit_cookie_manager_get_cookies_finish(WEBKIT_COOKIE_MANAGER(manager), result, nullptr);
@@ -232,11 +235,6 @@ void OnCookiesReady(GObject* manager, GAsyncResult* result, gpointer data) {
   (*query)->done = true;
 }
 
-gboolean OnWaitOver(gpointer flag) {
-  *static_cast<bool*>(flag) = true;
-  return G_SOURCE_REMOVE;
-}
-
 }  // namespace
 
 std::string BrowserControl::CookieHeader(std::string_view utf8Address) {
@@ -247,11 +245,7 @@ std::string BrowserControl::CookieHeader(std::string_view utf8Address) {
   auto query = std::make_shared<CookieQuery>();
   webkit_cookie_manager_get_cookies(manager, uri.c_str(), nullptr, &OnCookiesReady,
                                     new std::shared_ptr<CookieQuery>(query));
-  // Toolkit events go on meanwhile; the message queue is not dispatched.
-  bool timedOut = false;
-  guint timeout = g_timeout_add(1000, &OnWaitOver, &timedOut);
-  while (!query->done && !timedOut) g_main_context_iteration(nullptr, TRUE);
-  if (!timedOut) g_source_remove(timeout);
+  WaitForEngine(query->done, kCookieWaitMs);
   return query->header;
 }
 
