@@ -58,6 +58,8 @@ Text GetTextProperty(const AutomationObject& object, std::string_view name, Args
   return Settle(AsText(Read(object, name, args)));
 }
 
+Text TextOfResult(const std::optional<Variant>& result) { return Settle(AsText(result)); }
+
 double GetNumberProperty(const AutomationObject& object, std::string_view name, Args args) {
   return Settle(AsNumber(Read(object, name, args)));
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "automation/automation_object.h"
@@ -16,6 +17,9 @@ namespace vesperin {
 using Args = std::initializer_list<Variant>;
 
 Text GetTextProperty(const AutomationObject& object, std::string_view name, Args args = {});
+// The text of a read made earlier (nullopt: it failed), converted and recorded as that read
+// would have been by GetTextProperty.
+Text TextOfResult(const std::optional<Variant>& result);
 double GetNumberProperty(const AutomationObject& object, std::string_view name, Args args = {});
 AutomationObject GetObjectProperty(const AutomationObject& object, std::string_view name, Args args = {});
 Variant GetVariantProperty(const AutomationObject& object, std::string_view name, Args args = {});

@@ -1,11 +1,242 @@
 #include "page/collection_walk.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
+#include "automation/dispatch.h"
+#include "automation/item_reader.h"
 #include "automation/late_bound.h"
 #include "page/pump_step.h"
 
 namespace vesperin {
+namespace {
+
+std::atomic<bool> readAheadOn{true};
+
+// Runs of items read ahead start small, since many walks end at one of the first items,
+// and grow while the page answers quickly; the reader bounds a reply's size itself.
+constexpr int32_t kFirstRun = 32;
+constexpr int32_t kLongestRun = 8192;
+
+// What a run of items held when it was read, for as long as nothing may have changed it.
+class ReadAhead {
+ public:
+  ReadAhead(ItemReader* reader, std::vector<std::string_view> members)
+      : reader_(reader), members_(std::move(members)) {}
+
+  bool On() const { return reader_ != nullptr; }
+  ItemReader* reader() const { return reader_; }
+
+  // The read of member at index, when it was read ahead and still holds.
+  const std::optional<Variant>* Find(int32_t index, std::string_view member) {
+    if (!Covers(index)) return nullptr;
+    auto found = std::find(members_.begin(), members_.end(), member);
+    if (found == members_.end()) return nullptr;
+    const auto row = static_cast<std::size_t>(index - rows_.first);
+    if (!rows_.items.present[row]) return &kFailed;
+    return &rows_.items.values[row * members_.size() + static_cast<std::size_t>(found - members_.begin())];
+  }
+
+  // Whether index is read ahead: reads the run that starts there when it is not.
+  bool Covers(int32_t index) {
+    if (reader_ == nullptr || members_.empty()) return false;
+    if (valid_ && reader_->RequestSerial() != serial_) valid_ = false;
+    if (valid_ && index >= rows_.first && index < rows_.first + rows_.items.count) return true;
+    if (!valid_ || index != rows_.first + rows_.items.count) run_ = kFirstRun;  // not where the last run ended
+    Fetch(index);
+    return valid_;
+  }
+
+  // A request of the walk's own went to the page (it changed nothing the walk reads).
+  void Own() {
+    if (valid_) serial_ = reader_->RequestSerial();
+  }
+  void Drop() { valid_ = false; }
+  bool Valid() const { return valid_; }
+  bool LastUntouched() {
+    return valid_ && reader_->RequestSerial() == serial_;
+  }
+
+  int32_t end() const { return length_; }
+  void SetLength(int32_t length) { length_ = length; }
+
+ private:
+  struct Run {
+    int32_t first = 0;
+    ItemReader::Rows items;
+  };
+
+  void Fetch(int32_t index) {
+    const int32_t count = std::min(run_, length_ - index);
+    valid_ = false;
+    if (count <= 0) return;
+    std::optional<ItemReader::Rows> rows = reader_->ReadItems(index, count, members_);
+    if (!rows || rows->count <= 0) {
+      reader_ = nullptr;  // the page does not answer batches: read live from here on
+      return;
+    }
+    rows_ = Run{index, std::move(*rows)};
+    serial_ = reader_->RequestSerial();
+    valid_ = true;
+    run_ = std::min(run_ * 4, kLongestRun);
+  }
+
+  static inline const std::optional<Variant> kFailed{};
+
+  ItemReader* reader_;
+  std::vector<std::string_view> members_;
+  Run rows_;
+  bool valid_ = false;
+  uint64_t serial_ = 0;
+  int32_t run_ = kFirstRun;
+  int32_t length_ = 0;
+};
+
+std::vector<std::string_view> MembersToRead(const WalkPlan& plan) {
+  std::vector<std::string_view> members;
+  if (plan.filter) members.push_back("type");
+  for (std::string_view member : plan.reads) {
+    if (std::find(members.begin(), members.end(), member) == members.end()) members.push_back(member);
+  }
+  return members;
+}
+
+ItemReader* ReaderOf(const AutomationObject& collection) {
+  if (!readAheadOn.load(std::memory_order_relaxed)) return nullptr;
+  return dynamic_cast<ItemReader*>(collection.get());
+}
+
+AutomationObject CollectionOf(const AutomationObject& document, const CollectionSource& source) {
+  if (source.from == CollectionSource::From::kTag) return TagCollection(document, source.name);
+  return GetObjectProperty(document, source.name);
+}
+
+}  // namespace
+
+// One walk in progress: the collection being walked, its read-ahead and the position counter.
+class Walker {
+ public:
+  Walker(const WalkPlan& plan, const Visitor& visit) : plan_(plan), visit_(visit) {}
+
+  // Walks one collection on from the counter so far; true when a visit ended the walk.
+  bool WalkOne(const AutomationObject& collection, WalkStop& stop) {
+    collection_ = &collection;
+    ReadAhead readAhead(ReaderOf(collection), MembersToRead(plan_));
+    readAhead_ = &readAhead;
+    const int32_t length = CollectionLength(collection);
+    readAhead.SetLength(length);
+    bool stopped = false;
+    for (int32_t index = 0; index < length && !stopped; ++index) {
+      ElementVisit visit(*this, index, 0);
+      if (plan_.filter && !TypePassesFilter(visit.Read("type"), *plan_.filter)) {
+        visit.element_.Clear();
+      } else {
+        visit.position_ = plan_.filter ? ++counter_ : index + 1;
+        if (visit_(visit) == Visit::kStop) {
+          stop = {AutomationObject(visit.Element()), visit.position_};
+          stopped = true;
+          break;
+        }
+      }
+      visit.element_.Clear();
+      if (plan_.pumping == Pumping::kPump && PumpStep()) readAhead.Drop();
+    }
+    if (readAhead.reader() != nullptr) readAhead.reader()->FlushItemWrites();
+    readAhead_ = nullptr;
+    collection_ = nullptr;
+    return stopped;
+  }
+
+  Text Read(ElementVisit& visit, std::string_view member) {
+    if (const std::optional<Variant>* read = readAhead_->Find(visit.index_, member)) {
+      return *read ? TextOfResult(**read) : TextOfResult(std::nullopt);
+    }
+    return GetTextProperty(Element(visit), member);
+  }
+
+  const AutomationObject& Element(ElementVisit& visit) {
+    if (!visit.fetched_) {
+      const bool untouched = readAhead_->LastUntouched();
+      visit.element_ = CollectionItem(*collection_, visit.index_ + 1);
+      visit.fetched_ = true;
+      if (untouched) readAhead_->Own();
+    }
+    return visit.element_;
+  }
+
+  void WriteLabel(ElementVisit& visit, std::string_view member, const Text& label) {
+    if (QueueWrite(visit, -1, member, label)) return;
+    SetProperty(Element(visit), member, label);
+    // A write that may change what later visits read: read them from the live page.
+    readAhead_->Drop();
+  }
+
+  bool TryWriteItemLabel(ElementVisit& visit, int32_t option, std::string_view member, const Text& label) {
+    return option >= 1 && QueueWrite(visit, option - 1, member, label);
+  }
+
+ private:
+  static bool SameName(std::string_view a, std::string_view lowered) {
+    return a.size() == lowered.size() && std::equal(lowered.begin(), lowered.end(), a.begin(), [](char l, char c) {
+             return l == ((c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c);
+           });
+  }
+
+  // Label writes of these members change neither the collections walked nor what a later
+  // visit reads of another element, so they may wait for the walk's next request. The text
+  // of an element replaces only text when the element has no element children, which the
+  // walk knows when it read "childElementCount" ahead.
+  bool MayWait(ElementVisit& visit, std::string_view member) {
+    constexpr std::string_view kWaiting[] = {"value", "name", "id", "text"};
+    if (std::any_of(std::begin(kWaiting), std::end(kWaiting), [&](std::string_view m) { return SameName(member, m); })) {
+      return true;
+    }
+    if (!SameName(member, "innertext")) return false;
+    const std::optional<Variant>* children = readAhead_->Find(visit.index_, kChildCount);
+    return children != nullptr && *children && (*children)->Is<int32_t>() && *(*children)->As<int32_t>() == 0;
+  }
+
+  bool QueueWrite(ElementVisit& visit, int32_t option, std::string_view member, const Text& label) {
+    if (!readAhead_->LastUntouched() || !MayWait(visit, member)) return false;
+    readAhead_->reader()->QueueItemWrite(visit.index_, option, member, label);
+    return true;
+  }
+
+  const WalkPlan& plan_;
+  const Visitor& visit_;
+  const AutomationObject* collection_ = nullptr;
+  ReadAhead* readAhead_ = nullptr;
+  int32_t counter_ = 0;
+};
+
+Text ElementVisit::Read(std::string_view member) { return walker_.Read(*this, member); }
+const AutomationObject& ElementVisit::Element() { return walker_.Element(*this); }
+void ElementVisit::WriteLabel(std::string_view member, const Text& label) { walker_.WriteLabel(*this, member, label); }
+bool ElementVisit::TryWriteItemLabel(int32_t option, std::string_view member, const Text& label) {
+  return walker_.TryWriteItemLabel(*this, option, member, label);
+}
+
+WalkStop Walk(const AutomationObject& document, const WalkPlan& plan, const Visitor& visit) {
+  Walker walker(plan, visit);
+  WalkStop stop;
+  for (const CollectionSource& source : plan.sources) {
+    if (walker.WalkOne(CollectionOf(document, source), stop)) break;
+  }
+  return stop;
+}
+
+WalkStop WalkItems(const AutomationObject& collection, const WalkPlan& plan, const Visitor& visit) {
+  Walker walker(plan, visit);
+  WalkStop stop;
+  walker.WalkOne(collection, stop);
+  return stop;
+}
+
+void SetReadAhead(bool on) { readAheadOn.store(on, std::memory_order_relaxed); }
+bool ReadAheadOn() { return readAheadOn.load(std::memory_order_relaxed); }
 
 bool ClickFoundElement(const WalkStop& stop) {
   if (stop.position == 0) return false;
@@ -28,29 +259,14 @@ AutomationObject CollectionItem(const AutomationObject& collection, int32_t posi
 }
 
 WalkStop WalkCollection(const AutomationObject& collection, const ElementVisitor& visit, Pumping pumping) {
-  const int32_t length = CollectionLength(collection);
-  for (int64_t next = 1; next <= length; ++next) {
-    const auto i = static_cast<int32_t>(next);
-    AutomationObject element = CollectionItem(collection, i);
-    if (visit(element, i) == Visit::kStop) return {std::move(element), i};
-    element.Clear();
-    if (pumping == Pumping::kPump) PumpStep();
-  }
-  return {};
+  const WalkPlan plan{.sources = {}, .filter = std::nullopt, .reads = {}, .pumping = pumping};
+  return WalkItems(collection, plan, [&](ElementVisit& v) { return visit(v.Element(), v.position()); });
 }
 
 WalkStop WalkKind(const AutomationObject& collection, const KindFilter& filter, const ElementVisitor& visit,
                   Pumping pumping) {
-  int32_t counter = 0;
-  WalkStop stop = WalkCollection(
-      collection,
-      [&](const AutomationObject& element, int32_t) {
-        if (!PassesKindFilter(element, filter)) return Visit::kGoOn;
-        return visit(element, ++counter);
-      },
-      pumping);
-  if (stop.position != 0) stop.position = counter;
-  return stop;
+  const WalkPlan plan{.sources = {}, .filter = filter, .reads = {}, .pumping = pumping};
+  return WalkItems(collection, plan, [&](ElementVisit& v) { return visit(v.Element(), v.position()); });
 }
 
 }  // namespace vesperin

@@ -9,11 +9,12 @@
 namespace vesperin {
 namespace {
 
-constexpr KindFilter kCombo{ControlKind::kCombo, TypeCase::kLowered};
+constexpr CollectionSource kEveryElement[] = {Tag("*")};
+constexpr ElementSet kCombos{kEveryElement, KindFilter{ControlKind::kCombo, TypeCase::kLowered}};
 
 // The combo box at comboIndex; empty when there is none.
 AutomationObject ComboAt(const AutomationObject& document, int32_t comboIndex) {
-  return FindByIndex(TagCollection(document, "*"), kCombo, comboIndex).element;
+  return FindByIndex(document, kCombos, comboIndex).element;
 }
 
 // Option itemIndex (1-based) of a combo box, asked for as item itemIndex - 1.

@@ -26,14 +26,15 @@ std::optional<ControlKind> ControlKindOf(int32_t kind) {
   }
 }
 
+constexpr CollectionSource kEveryElement[] = {Tag("*")};
+
 // The first select of a walk whose member, lower-cased, equals key; no pump step.
 void FindSelectByMember(const AutomationObject& selects, std::string_view member, TextView key) {
-  WalkCollection(
-      selects,
-      [&](const AutomationObject& select, int32_t) {
-        return ToLowerCase(GetTextProperty(select, member)) == key ? Visit::kStop : Visit::kGoOn;
-      },
-      Pumping::kNoPump);
+  const std::string_view reads[] = {member};
+  const WalkPlan plan{.sources = {}, .filter = std::nullopt, .reads = reads, .pumping = Pumping::kNoPump};
+  WalkItems(selects, plan, [&](ElementVisit& select) {
+    return ToLowerCase(select.Read(member)) == key ? Visit::kStop : Visit::kGoOn;
+  });
 }
 
 }  // namespace
@@ -41,10 +42,13 @@ void FindSelectByMember(const AutomationObject& selects, std::string_view member
 // --- lookup
 
 AutomationObject PageAutomation::GetControlByIndex(int32_t index, int32_t kind) {
-  AutomationObject collection = TagCollection(document_, "*");
   std::optional<ControlKind> controlKind = ControlKindOf(kind);
-  if (!controlKind) return {};
-  return FindByIndex(collection, {*controlKind, TypeCase::kLowered}, index).element;
+  if (!controlKind) {
+    TagCollection(document_, "*");  // asked for before the kind is looked at
+    return {};
+  }
+  const ElementSet controls{kEveryElement, KindFilter{*controlKind, TypeCase::kLowered}};
+  return FindByIndex(document_, controls, index).element;
 }
 
 bool PageAutomation::FocusControlByIndex(int32_t index, int32_t kind) {

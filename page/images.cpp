@@ -13,9 +13,10 @@
 namespace vesperin {
 namespace {
 
-constexpr KindFilter kImageButton{ControlKind::kImageButton, TypeCase::kLowered};
-
-AutomationObject Inputs(const AutomationObject& document) { return TagCollection(document, "INPUT"); }
+constexpr CollectionSource kInputCollection[] = {Tag("INPUT")};
+constexpr ElementSet kImageButtons{kInputCollection, KindFilter{ControlKind::kImageButton, TypeCase::kLowered}};
+constexpr CollectionSource kImageCollection[] = {Tag("IMG")};
+constexpr std::string_view kSource[] = {"src"};
 
 // Keeps the first entry of each text, in order, pumping as it goes.
 void RemoveRepeats(TextList& list) {
@@ -32,20 +33,22 @@ void RemoveRepeats(TextList& list) {
 }  // namespace
 
 bool PageAutomation::ClickImageButtonByIndex(int32_t index) {
-  return ClickFoundElement(FindByIndex(Inputs(document_), kImageButton, index));
+  return ClickFoundElement(FindByIndex(document_, kImageButtons, index));
 }
 
 void PageAutomation::ClickImageButtonBySource(TextView fragment) {
-  WalkKind(Inputs(document_), kImageButton, [&](const AutomationObject& button, int32_t) {
-    if (FindText(GetTextProperty(button, "src"), fragment, 1, true) == -1) return Visit::kGoOn;
-    CallMethod(button, "click");
+  const WalkPlan plan{.sources = kImageButtons.sources, .filter = kImageButtons.filter, .reads = kSource};
+  Walk(document_, plan, [&](ElementVisit& button) {
+    if (FindText(button.Read("src"), fragment, 1, true) == -1) return Visit::kGoOn;
+    CallMethod(button.Element(), "click");
     return Visit::kStop;
   });
 }
 
 void PageAutomation::ListImageSources(TextList& sources) {
-  WalkCollection(TagCollection(document_, "IMG"), [&](const AutomationObject& image, int32_t) {
-    sources.Append(GetTextProperty(image, "src"));
+  const WalkPlan plan{.sources = kImageCollection, .filter = std::nullopt, .reads = kSource};
+  Walk(document_, plan, [&](ElementVisit& image) {
+    sources.Append(image.Read("src"));
     return Visit::kGoOn;
   });
   RemoveRepeats(sources);

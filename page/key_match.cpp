@@ -6,6 +6,32 @@
 #include "text/text_helpers.h"
 
 namespace vesperin {
+namespace {
+
+// Whether the first test that passes exists; read(member) gives a member's text.
+template <typename ReadMember>
+bool AnyPasses(KeyTests tests, const KeyMatcher& matcher, int32_t position, TextView key, ReadMember read) {
+  return std::any_of(tests.begin(), tests.end(), [&](const KeyTest& test) {
+    return test.kind == KeyTest::Kind::kPosition ? matcher.PositionEquals(position)
+                                                 : CompareText(read(test.member), key) == 0;
+  });
+}
+
+WalkStop FindByKeyIn(const WalkPlan& plan, KeyTests tests, TextView key,
+                     const std::function<WalkStop(const WalkPlan&, const Visitor&)>& walk) {
+  KeyMatcher matcher(key);
+  return walk(plan, [&](ElementVisit& visit) { return matcher.Passes(visit, tests) ? Visit::kStop : Visit::kGoOn; });
+}
+
+}  // namespace
+
+std::vector<std::string_view> MembersOf(KeyTests tests) {
+  std::vector<std::string_view> members;
+  for (const KeyTest& test : tests) {
+    if (test.kind == KeyTest::Kind::kMember) members.push_back(test.member);
+  }
+  return members;
+}
 
 KeyMatcher::KeyMatcher(TextView key) : key_(key), number_(TextToNumber(key)) {}
 
@@ -16,29 +42,44 @@ bool KeyMatcher::MemberEquals(const AutomationObject& element, std::string_view 
 bool KeyMatcher::PositionEquals(int32_t position) const { return RealEquals(position, number_); }
 
 bool KeyMatcher::Passes(const AutomationObject& element, int32_t position, KeyTests tests) const {
-  return std::any_of(tests.begin(), tests.end(), [&](const KeyTest& test) {
-    return test.kind == KeyTest::Kind::kPosition ? PositionEquals(position) : MemberEquals(element, test.member);
-  });
+  return AnyPasses(tests, *this, position, key_,
+                   [&](std::string_view member) { return GetTextProperty(element, member); });
+}
+
+bool KeyMatcher::Passes(ElementVisit& visit, KeyTests tests) const {
+  return AnyPasses(tests, *this, visit.position(), key_, [&](std::string_view member) { return visit.Read(member); });
+}
+
+WalkStop FindByKey(const AutomationObject& document, const ElementSet& set, KeyTests tests, TextView key) {
+  const std::vector<std::string_view> reads = MembersOf(tests);
+  const WalkPlan plan{.sources = set.sources, .filter = set.filter, .reads = reads};
+  return FindByKeyIn(plan, tests, key, [&](const WalkPlan& p, const Visitor& v) { return Walk(document, p, v); });
+}
+
+WalkStop FindByIndex(const AutomationObject& document, const ElementSet& set, int32_t index) {
+  const WalkPlan plan{.sources = set.sources, .filter = set.filter, .reads = {}};
+  return Walk(document, plan,
+              [&](ElementVisit& visit) { return visit.position() == index ? Visit::kStop : Visit::kGoOn; });
 }
 
 WalkStop FindByKey(const AutomationObject& collection, KeyTests tests, TextView key) {
-  KeyMatcher matcher(key);
-  return WalkCollection(collection, [&](const AutomationObject& element, int32_t position) {
-    return matcher.Passes(element, position, tests) ? Visit::kStop : Visit::kGoOn;
-  });
+  const std::vector<std::string_view> reads = MembersOf(tests);
+  const WalkPlan plan{.sources = {}, .filter = std::nullopt, .reads = reads};
+  return FindByKeyIn(plan, tests, key,
+                     [&](const WalkPlan& p, const Visitor& v) { return WalkItems(collection, p, v); });
 }
 
 WalkStop FindByKey(const AutomationObject& collection, const KindFilter& filter, KeyTests tests, TextView key) {
-  KeyMatcher matcher(key);
-  return WalkKind(collection, filter, [&](const AutomationObject& element, int32_t position) {
-    return matcher.Passes(element, position, tests) ? Visit::kStop : Visit::kGoOn;
-  });
+  const std::vector<std::string_view> reads = MembersOf(tests);
+  const WalkPlan plan{.sources = {}, .filter = filter, .reads = reads};
+  return FindByKeyIn(plan, tests, key,
+                     [&](const WalkPlan& p, const Visitor& v) { return WalkItems(collection, p, v); });
 }
 
 WalkStop FindByIndex(const AutomationObject& collection, const KindFilter& filter, int32_t index) {
-  return WalkKind(collection, filter, [&](const AutomationObject&, int32_t position) {
-    return position == index ? Visit::kStop : Visit::kGoOn;
-  });
+  const WalkPlan plan{.sources = {}, .filter = filter, .reads = {}};
+  return WalkItems(collection, plan,
+                   [&](ElementVisit& visit) { return visit.position() == index ? Visit::kStop : Visit::kGoOn; });
 }
 
 }  // namespace vesperin

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "automation/automation_object.h"
 #include "page/collection_walk.h"
@@ -24,26 +25,39 @@ constexpr KeyTest ByMember(std::string_view member) { return {KeyTest::Kind::kMe
 constexpr KeyTest ByPosition() { return {KeyTest::Kind::kPosition, {}}; }
 using KeyTests = std::span<const KeyTest>;
 
+// The members a list of key tests reads, in their order.
+std::vector<std::string_view> MembersOf(KeyTests tests);
+
 class KeyMatcher {
  public:
   explicit KeyMatcher(TextView key);
 
   bool MemberEquals(const AutomationObject& element, std::string_view member) const;
   bool PositionEquals(int32_t position) const;
-  // Tries the tests in their order; true at the first that passes.
+  // Tries the tests in their order; true at the first that passes (later members are not read).
   bool Passes(const AutomationObject& element, int32_t position, KeyTests tests) const;
+  bool Passes(ElementVisit& visit, KeyTests tests) const;
 
  private:
   TextView key_;
   double number_;  // the key's leading number, 0 when it has none
 };
 
-// The first element in document order that passes one of the tests; every element that
-// does not is followed by the pump step.
+// The elements a family walks: its collections in turn and its kind filter.
+struct ElementSet {
+  std::span<const CollectionSource> sources;
+  std::optional<KindFilter> filter;
+};
+
+// The first element in walk order that passes one of the tests; every element that does not
+// is followed by the pump step.
+WalkStop FindByKey(const AutomationObject& document, const ElementSet& set, KeyTests tests, TextView key);
+// The element whose position equals index (plain integer equality).
+WalkStop FindByIndex(const AutomationObject& document, const ElementSet& set, int32_t index);
+
+// The same over one collection the caller has.
 WalkStop FindByKey(const AutomationObject& collection, KeyTests tests, TextView key);
 WalkStop FindByKey(const AutomationObject& collection, const KindFilter& filter, KeyTests tests, TextView key);
-
-// The element of the filter's kind whose kind counter equals index (plain integer equality).
 WalkStop FindByIndex(const AutomationObject& collection, const KindFilter& filter, int32_t index);
 
 }  // namespace vesperin

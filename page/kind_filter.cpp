@@ -28,6 +28,7 @@ std::span<const std::string_view> TypeNamesOf(ControlKind kind) {
     case ControlKind::kCheckBox: return kCheckBoxTypes;
     case ControlKind::kCombo: return kComboTypes;
     case ControlKind::kImageButton: return kImageButtonTypes;
+    case ControlKind::kAdvancedButton: return {};
   }
   return {};
 }
@@ -39,10 +40,13 @@ bool IsTypeOfKind(TextView type, ControlKind kind) {
   return std::find(names.begin(), names.end(), type) != names.end();
 }
 
+bool TypePassesFilter(TextView type, const KindFilter& filter) {
+  if (filter.typeCase == TypeCase::kExact) return IsTypeOfKind(type, filter.kind);
+  return IsTypeOfKind(ToLowerCase(type), filter.kind);
+}
+
 bool PassesKindFilter(const AutomationObject& element, const KindFilter& filter) {
-  Text type = GetTextProperty(element, "type");
-  if (filter.typeCase == TypeCase::kLowered) type = ToLowerCase(type);
-  return IsTypeOfKind(type, filter.kind);
+  return TypePassesFilter(GetTextProperty(element, "type"), filter);
 }
 
 }  // namespace vesperin

@@ -1,4 +1,5 @@
-// Kinds of form controls, told apart by the element's "type".
+// The kinds of controls the page library numbers, and the kind filter of form controls,
+// which tells them apart by the element's "type".
 #pragma once
 
 #include "automation/automation_object.h"
@@ -6,7 +7,8 @@
 
 namespace vesperin {
 
-enum class ControlKind { kButton, kTextBox, kTextArea, kRadio, kCheckBox, kCombo, kImageButton };
+// Advanced buttons (CITE elements) have no type names: no element passes their filter.
+enum class ControlKind { kButton, kTextBox, kTextArea, kRadio, kCheckBox, kCombo, kImageButton, kAdvancedButton };
 
 // Most operations lower-case the type before comparing; a few compare it exactly as read.
 enum class TypeCase { kLowered, kExact };
@@ -18,6 +20,9 @@ struct KindFilter {
 
 // True when type is one of the kind's type names (an exact comparison).
 bool IsTypeOfKind(TextView type, ControlKind kind);
+
+// The filter's test of a type as read: lower-cased first unless the filter compares exactly.
+bool TypePassesFilter(TextView type, const KindFilter& filter);
 
 // Reads the element's "type", lower-cases it unless the filter compares exactly, and tests it.
 bool PassesKindFilter(const AutomationObject& element, const KindFilter& filter);

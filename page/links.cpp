@@ -8,48 +8,52 @@
 namespace vesperin {
 namespace {
 
+constexpr CollectionSource kLinkCollection[] = {Tag("a")};
+constexpr ElementSet kLinks{kLinkCollection, std::nullopt};
+
 // ClickLink: the visible text, then the address, then the position.
 constexpr KeyTest kClickLinkTests[] = {ByMember("innerText"), ByMember("href"), ByPosition()};
 // GetLinkIndex: the address before the text, and no position.
 constexpr KeyTest kLinkIndexTests[] = {ByMember("href"), ByMember("innertext")};
 
-AutomationObject Links(const AutomationObject& document) { return TagCollection(document, "a"); }
+// ListLinks: the lists' members, in the order of the arguments.
+constexpr std::string_view kListedMembers[] = {"tagName", "innerText", "href", "ID", "outerHTML"};
 
 // One member of the index-th link; empty past the links, after the message when asked for.
 Text LinkMemberByIndex(const AutomationObject& document, int32_t index, bool showMessage, std::string_view member) {
-  AutomationObject links = Links(document);
+  AutomationObject links = TagCollection(document, "a");
   if (!IndexWithinLength(index, CollectionLength(links), showMessage, IndexedCollection::kLinks)) return {};
   return GetTextProperty(CollectionItem(links, index), member);
-}
-
-void AppendIfGiven(TextList* list, const AutomationObject& link, std::string_view member) {
-  if (list != nullptr) list->Append(GetTextProperty(link, member));
 }
 
 }  // namespace
 
 int32_t PageAutomation::ListLinks(TextList* tagNames, TextList* texts, TextList* addresses, PositionList* positions,
                                   TextList* ids, TextList* markup) {
-  WalkCollection(Links(document_), [&](const AutomationObject& link, int32_t position) {
-    AppendIfGiven(tagNames, link, "tagName");
-    AppendIfGiven(texts, link, "innerText");
-    AppendIfGiven(addresses, link, "href");
-    if (positions != nullptr) positions->push_back(position);
-    AppendIfGiven(ids, link, "ID");
-    AppendIfGiven(markup, link, "outerHTML");
+  TextList* const lists[] = {tagNames, texts, addresses, ids, markup};
+  std::vector<std::string_view> reads;
+  for (std::size_t i = 0; i < std::size(lists); ++i) {
+    if (lists[i] != nullptr) reads.push_back(kListedMembers[i]);
+  }
+  const WalkPlan plan{.sources = kLinks.sources, .filter = std::nullopt, .reads = reads};
+  Walk(document_, plan, [&](ElementVisit& link) {
+    for (std::size_t i = 0; i < std::size(lists); ++i) {
+      if (lists[i] != nullptr) lists[i]->Append(link.Read(kListedMembers[i]));
+    }
+    if (positions != nullptr) positions->push_back(link.position());
     return Visit::kGoOn;
   });
   return addresses != nullptr ? addresses->Count() : 0;
 }
 
-int32_t PageAutomation::GetLinkCount() { return CollectionLength(Links(document_)); }
+int32_t PageAutomation::GetLinkCount() { return CollectionLength(TagCollection(document_, "a")); }
 
 bool PageAutomation::ClickLink(TextView key) {
-  return ClickFoundElement(FindByKey(Links(document_), kClickLinkTests, key));
+  return ClickFoundElement(FindByKey(document_, kLinks, kClickLinkTests, key));
 }
 
 int32_t PageAutomation::GetLinkIndex(TextView key) {
-  return FindByKey(Links(document_), kLinkIndexTests, key).position;
+  return FindByKey(document_, kLinks, kLinkIndexTests, key).position;
 }
 
 Text PageAutomation::GetLinkAddressByIndex(int32_t index, bool showMessage) {

@@ -8,21 +8,22 @@ namespace {
 
 using namespace literals;
 
-Text KindLabel(LabelKind kind) {
+Text KindLabel(ControlKind kind) {
   switch (kind) {
-    case LabelKind::kButton: return "按钮"_cp;
-    case LabelKind::kTextBox: return "文本框"_cp;
-    case LabelKind::kTextArea: return "多行文本框"_cp;
-    case LabelKind::kRadio: return "单选框"_cp;
-    case LabelKind::kCheckBox: return "复选框"_cp;
-    case LabelKind::kCombo: return "组合框"_cp;
-    case LabelKind::kAdvancedButton: return "高级按钮"_cp;
+    case ControlKind::kButton: return "按钮"_cp;
+    case ControlKind::kTextBox: return "文本框"_cp;
+    case ControlKind::kTextArea: return "多行文本框"_cp;
+    case ControlKind::kRadio: return "单选框"_cp;
+    case ControlKind::kCheckBox: return "复选框"_cp;
+    case ControlKind::kCombo: return "组合框"_cp;
+    case ControlKind::kAdvancedButton: return "高级按钮"_cp;
+    case ControlKind::kImageButton: return {};
   }
   return {};
 }
 
 }  // namespace
 
-Text NumberLabel(LabelKind kind, int32_t number) { return ConcatText({KindLabel(kind), IntegerToText(number)}); }
+Text NumberLabel(ControlKind kind, int32_t number) { return ConcatText({KindLabel(kind), IntegerToText(number)}); }
 
 }  // namespace vesperin

@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
+#include "page/kind_filter.h"
 #include "text/text.h"
 
 namespace vesperin {
 
-enum class LabelKind { kButton, kTextBox, kTextArea, kRadio, kCheckBox, kCombo, kAdvancedButton };
-
 // The kind's label followed by number in decimal, in the code page.
-Text NumberLabel(LabelKind kind, int32_t number);
+// Image buttons have no label: theirs is the number alone.
+Text NumberLabel(ControlKind kind, int32_t number);
 
 }  // namespace vesperin

@@ -4,8 +4,10 @@
 
 namespace vesperin {
 
-void PumpStep() {
-  if (GetInputState()) ProcessPendingEvents();
+bool PumpStep() {
+  if (!GetInputState()) return false;
+  ProcessPendingEvents();
+  return true;
 }
 
 }  // namespace vesperin

@@ -5,6 +5,7 @@
 namespace vesperin {
 
 // Dispatches the waiting messages when the queue reports input; otherwise does nothing.
-void PumpStep();
+// True when it dispatched (a handler may have changed the page).
+bool PumpStep();
 
 }  // namespace vesperin

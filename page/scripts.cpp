@@ -30,9 +30,11 @@ constexpr int32_t kDefaultBorderWidth = 1;
 // The page's engine reads a colour from six hexadecimal digits only with a leading "#".
 Text PageColour(int32_t colour) { return ConcatText({"#", PageAutomation::ColorToHex(colour)}); }
 
-void WriteLabels(const AutomationObject& element, std::initializer_list<std::string_view> members,
-                 const Text& label) {
-  for (std::string_view member : members) SetProperty(element, member, label);
+constexpr CollectionSource kEveryElement[] = {Tag("*")};
+constexpr std::string_view kLabelReads[] = {"type", kChildCount};
+
+void WriteLabels(ElementVisit& element, std::initializer_list<std::string_view> members, const Text& label) {
+  for (std::string_view member : members) element.WriteLabel(member, label);
 }
 
 }  // namespace
@@ -75,21 +77,24 @@ bool PageAutomation::FireElementEvent(const AutomationObject& element, TextView 
 
 void PageAutomation::LabelAllControls() {
   int32_t buttons = 0, textBoxes = 0, combos = 0, radios = 0, checkBoxes = 0, textAreas = 0;
-  WalkCollection(TagCollection(document_, "*"), [&](const AutomationObject& element, int32_t) {
-    const Text type = ToLowerCase(GetTextProperty(element, "type"));
+  const WalkPlan plan{.sources = kEveryElement, .filter = std::nullopt, .reads = kLabelReads};
+  Walk(document_, plan, [&](ElementVisit& element) {
+    const Text type = ToLowerCase(element.Read("type"));
     if (IsTypeOfKind(type, ControlKind::kButton)) {
-      SetProperty(element, "value", NumberLabel(LabelKind::kButton, ++buttons));
+      element.WriteLabel("value", NumberLabel(ControlKind::kButton, ++buttons));
     } else if (IsTypeOfKind(type, ControlKind::kTextBox)) {
-      SetProperty(element, "value", NumberLabel(LabelKind::kTextBox, ++textBoxes));
+      element.WriteLabel("value", NumberLabel(ControlKind::kTextBox, ++textBoxes));
     } else if (IsTypeOfKind(type, ControlKind::kCombo)) {
       ++combos;
-      SetComboItemText(combos, 1, NumberLabel(LabelKind::kCombo, combos));
+      // The combos-th combo box of the page is this element, unless the page may have changed.
+      const Text label = NumberLabel(ControlKind::kCombo, combos);
+      if (!element.TryWriteItemLabel(1, "text", label)) SetComboItemText(combos, 1, label);
     } else if (IsTypeOfKind(type, ControlKind::kRadio)) {
-      WriteLabels(element, {"innertext", "value", "name", "ID"}, NumberLabel(LabelKind::kRadio, ++radios));
+      WriteLabels(element, {"innertext", "value", "name", "ID"}, NumberLabel(ControlKind::kRadio, ++radios));
     } else if (IsTypeOfKind(type, ControlKind::kCheckBox)) {
-      WriteLabels(element, {"value", "name", "ID"}, NumberLabel(LabelKind::kCheckBox, ++checkBoxes));
+      WriteLabels(element, {"value", "name", "ID"}, NumberLabel(ControlKind::kCheckBox, ++checkBoxes));
     } else if (IsTypeOfKind(type, ControlKind::kTextArea)) {
-      SetProperty(element, "value", NumberLabel(LabelKind::kTextArea, ++textAreas));
+      element.WriteLabel("value", NumberLabel(ControlKind::kTextArea, ++textAreas));
     }
     return Visit::kGoOn;
   });

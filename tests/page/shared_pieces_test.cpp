@@ -236,13 +236,13 @@ TEST(OutOfRangeMessage, ShownOnlyPastTheLengthAndWhenAsked) {
 }
 
 TEST(NumberLabels, KindLabelFollowedByTheDecimalNumber) {
-  EXPECT_EQ(NumberLabel(LabelKind::kButton, 1), "按钮1"_cp);
-  EXPECT_EQ(NumberLabel(LabelKind::kTextBox, 12), "文本框12"_cp);
-  EXPECT_EQ(NumberLabel(LabelKind::kTextArea, 3), "多行文本框3"_cp);
-  EXPECT_EQ(NumberLabel(LabelKind::kRadio, 4), "单选框4"_cp);
-  EXPECT_EQ(NumberLabel(LabelKind::kCheckBox, 5), "复选框5"_cp);
-  EXPECT_EQ(NumberLabel(LabelKind::kCombo, 6), "组合框6"_cp);
-  EXPECT_EQ(NumberLabel(LabelKind::kAdvancedButton, 70), "高级按钮70"_cp);
+  EXPECT_EQ(NumberLabel(ControlKind::kButton, 1), "按钮1"_cp);
+  EXPECT_EQ(NumberLabel(ControlKind::kTextBox, 12), "文本框12"_cp);
+  EXPECT_EQ(NumberLabel(ControlKind::kTextArea, 3), "多行文本框3"_cp);
+  EXPECT_EQ(NumberLabel(ControlKind::kRadio, 4), "单选框4"_cp);
+  EXPECT_EQ(NumberLabel(ControlKind::kCheckBox, 5), "复选框5"_cp);
+  EXPECT_EQ(NumberLabel(ControlKind::kCombo, 6), "组合框6"_cp);
+  EXPECT_EQ(NumberLabel(ControlKind::kAdvancedButton, 70), "高级按钮70"_cp);
 }
 
 }  // namespace

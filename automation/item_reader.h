@@ -1,0 +1,46 @@
+// ItemReader: what a collection that lives in another process can offer beside the
+// late-bound protocol, so that a walk over many items costs a few round trips instead of
+// one per member read: the same members of a run of items read in one request, and label
+// writes to items queued to go with the next request.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "automation/variant.h"
+#include "text/text.h"
+
+namespace vesperin {
+
+class ItemReader {
+ public:
+  // What a run of items held when it was read.
+  struct Rows {
+    int32_t count = 0;                           // items read; may be fewer than asked
+    std::vector<bool> present;                   // per item: the collection had one there
+    std::vector<std::optional<Variant>> values;  // item by item, members in the order asked;
+                                                 // nullopt where the read failed
+  };
+
+  // Items first .. first + count - 1 (0-based, as "item" counts); nullopt when the request
+  // failed as a whole. Object values come back as empty handles: only their kind counts.
+  virtual std::optional<Rows> ReadItems(int32_t first, int32_t count, std::span<const std::string_view> members) = 0;
+
+  // Writes text into a member of item index (or of item option of that item, when option is
+  // 0 or more) with the next request to the page; the write's success is not reported.
+  virtual void QueueItemWrite(int32_t index, int32_t option, std::string_view member, const Text& value) = 0;
+  // Sends the queued writes now, when there are any.
+  virtual void FlushItemWrites() = 0;
+
+  // Counts the requests made to the page this collection belongs to: one that a walk did not
+  // make itself may have changed the page under what the walk read ahead.
+  virtual uint64_t RequestSerial() const = 0;
+
+ protected:
+  ~ItemReader() = default;
+};
+
+}  // namespace vesperin
