@@ -12,14 +12,13 @@
 namespace vesperin {
 namespace {
 
-// The text an argument holds; other values are converted into storage. nullopt when the
-// value has no text form.
-std::optional<TextView> TextArgument(const Variant& value, Text& storage) {
-  if (const Text* text = value.As<Text>()) return *text;
+// The text an argument holds, sharing its storage; other values are converted. nullopt when
+// the value has no text form.
+std::optional<SharedText> TextArgument(const Variant& value) {
+  if (const SharedText* text = std::get_if<SharedText>(&value.value)) return *text;
   auto converted = ConvertToText(value);
   if (!converted) return std::nullopt;
-  storage = std::move(*converted);
-  return storage;
+  return SharedText(std::move(*converted));
 }
 
 class RegExpObject final : public Dispatch {
@@ -88,7 +87,7 @@ class RegExpObject final : public Dispatch {
   // The matches of the pattern in text: found on its bytes where the pattern allows and the
   // matches lie on character starts, else on its UTF-16 form. nullptr when the pattern does
   // not compile or the search failed.
-  std::shared_ptr<const MatchResults> Search(TextView text, bool global) {
+  std::shared_ptr<const MatchResults> Search(const SharedText& text, bool global) {
     using Units = MatchResults::Units;
     const CompiledRegex* compiled = Compiled();
     if (compiled == nullptr) return nullptr;
@@ -106,8 +105,7 @@ class RegExpObject final : public Dispatch {
   }
 
   std::optional<Variant> Execute(const Variant& textArg) {
-    Text storage;
-    const auto text = TextArgument(textArg, storage);
+    const auto text = TextArgument(textArg);
     if (!text) return std::nullopt;
     auto results = Search(*text, global_);
     if (!results) return std::nullopt;
@@ -115,8 +113,7 @@ class RegExpObject final : public Dispatch {
   }
 
   std::optional<Variant> Test(const Variant& textArg) {
-    Text storage;
-    const auto text = TextArgument(textArg, storage);
+    const auto text = TextArgument(textArg);
     if (!text) return std::nullopt;
     const auto results = Search(*text, false);
     if (!results) return std::nullopt;
@@ -124,10 +121,8 @@ class RegExpObject final : public Dispatch {
   }
 
   std::optional<Variant> Replace(const Variant& sourceArg, const Variant& replacementArg) {
-    Text sourceStorage;
-    Text replacementStorage;
-    const auto source = TextArgument(sourceArg, sourceStorage);
-    const auto replacement = TextArgument(replacementArg, replacementStorage);
+    const auto source = TextArgument(sourceArg);
+    const auto replacement = TextArgument(replacementArg);
     if (!source || !replacement) return std::nullopt;
     const CompiledRegex* compiled = Compiled();
     if (compiled == nullptr) return std::nullopt;
@@ -135,8 +130,8 @@ class RegExpObject final : public Dispatch {
     const std::u16string_view text = searched->Utf16();
     const auto matches = compiled->utf16->FindMatches(text, global_);
     if (!matches) return std::nullopt;
-    if (matches->Count() == 0) return MemberResult(Text(*source));
-    return MemberResult(FromUtf16(ReplaceMatches(text, *matches, ToUtf16(*replacement))));
+    if (matches->Count() == 0) return MemberResult(*source);
+    return MemberResult(FromUtf16(ReplaceMatches(text, *matches, ToUtf16(replacement->get()))));
   }
 
   Text pattern_;

@@ -35,6 +35,8 @@
 namespace vesperin {
 
 inline constexpr std::string_view kRegExpClassName = "VBScript.RegExp";
+// The platform's class id of the same class, so that it can be created by either.
+inline constexpr std::string_view kRegExpClassId = "{3F4DACA4-160D-11D2-A8E9-00104B365C9F}";
 
 std::shared_ptr<Dispatch> CreateRegExpObject();
 

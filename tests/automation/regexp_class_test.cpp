@@ -338,6 +338,26 @@ INSTANTIATE_TEST_SUITE_P(
         FailedCallCase{"quadratic_search_on_utf16", "a[^\\n]*c", kGlobal, RepeatedAb(1 << 20) + "\nc", true}),
     [](const ::testing::TestParamInfo<FailedCallCase>& p) { return p.param.name; });
 
+// A call of a member that is no method reads the property, or writes it with one argument.
+TEST(RegExpClass, CallsOfPropertiesReadAndWriteThem) {
+  AutomationObject regExp;
+  ASSERT_TRUE(CreateObject(regExp, "VBScript.RegExp"));
+  CallMethod(regExp, "Pattern", {"ab"});
+  EXPECT_TRUE(LastCallSucceeded());
+  EXPECT_EQ(GetTextProperty(regExp, "Pattern"), "ab");
+  EXPECT_EQ(CallTextMethod(regExp, "pattern"), "ab");
+  CallMethod(regExp, "Global", {true});
+  EXPECT_TRUE(CallBoolMethod(regExp, "GLOBAL"));
+  EXPECT_EQ(GetNumberProperty(CallObjectMethod(regExp, "Execute", {"abab"}), "Count"), 2);
+  // A pattern that does not compile is a failed write here too; two arguments are no write.
+  CallMethod(regExp, "Pattern", {"("});
+  EXPECT_FALSE(LastCallSucceeded());
+  CallMethod(regExp, "Pattern", {"a", "b"});
+  EXPECT_FALSE(LastCallSucceeded());
+  CallMethod(regExp, "NoSuchMember", {"a"});
+  EXPECT_FALSE(LastCallSucceeded());
+}
+
 TEST(RegExpClass, GroupsNestedAsDeepAsTheEngineAllowsWork) {
   EXPECT_EQ(Execute(NewRegExp(Nested(250), kGlobal), "a"), std::vector<Found>{F("a", 0)});
 }
