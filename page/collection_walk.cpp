@@ -18,8 +18,8 @@ std::atomic<bool> readAheadOn{true};
 
 // Runs of items read ahead start small, since many walks end at one of the first items,
 // and grow while the page answers quickly; the reader bounds a reply's size itself.
-constexpr int32_t kFirstRun = 32;
-constexpr int32_t kLongestRun = 8192;
+constexpr int32_t kFirstRun = 64;
+constexpr int32_t kLongestRun = 16384;
 
 // What a run of items held when it was read, for as long as nothing may have changed it.
 class ReadAhead {
@@ -81,7 +81,7 @@ class ReadAhead {
     rows_ = Run{index, std::move(*rows)};
     serial_ = reader_->RequestSerial();
     valid_ = true;
-    run_ = std::min(run_ * 4, kLongestRun);
+    run_ = std::min(run_ * 8, kLongestRun);
   }
 
   static inline const std::optional<Variant> kFailed{};

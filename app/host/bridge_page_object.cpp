@@ -23,6 +23,26 @@ bool PageObject::Put(std::string_view name, const Variant& value) {
   return session != nullptr && session->Put(ref_, name, value);
 }
 
+std::optional<ItemReader::Rows> PageObject::ReadItems(int32_t first, int32_t count,
+                                                     std::span<const std::string_view> members) {
+  std::shared_ptr<BridgeSession> session = session_.lock();
+  if (session == nullptr) return std::nullopt;
+  return session->ReadItems(ref_, first, count, members);
+}
+
+void PageObject::QueueItemWrite(int32_t index, int32_t option, std::string_view member, const Text& value) {
+  if (std::shared_ptr<BridgeSession> session = session_.lock()) session->QueueWrite(ref_, index, option, member, value);
+}
+
+void PageObject::FlushItemWrites() {
+  if (std::shared_ptr<BridgeSession> session = session_.lock()) session->FlushWrites();
+}
+
+uint64_t PageObject::RequestSerial() const {
+  std::shared_ptr<BridgeSession> session = session_.lock();
+  return session != nullptr ? session->serial() : 0;
+}
+
 std::optional<PageRef> PageObject::RefIn(const BridgeSession& session) const {
   std::shared_ptr<BridgeSession> owner = session_.lock();
   if (owner.get() != &session) return std::nullopt;

@@ -8,7 +8,8 @@
 //
 // A session (one per bridge, for one page generation) keeps a table of handle ids to
 // values. Requests name a session and its generation, a target handle, a member and
-// arguments; the reply is [status, kind, value]:
+// arguments, and label writes to do first; the reply is [status, kind, value], or for a run
+// of items [status, 'r', items read, records] (see readItems):
 //   status 0 done, 1 failed (missing member, exception, unknown handle), 2 no such
 //   session; kind 'e' empty, 'b' boolean, 'i' 32-bit integer, 'd' real number,
 //   'x' a real number that is not finite (value in text), 's' text, 'o' a new handle.
@@ -51,6 +52,8 @@ const stringToLower = String.prototype.toLowerCase;
 const stringTrim = String.prototype.trim;
 const stringSlice = String.prototype.slice;
 const stringSplit = String.prototype.split;
+const stringIndexOf = String.prototype.indexOf;
+const arrayJoin = Array.prototype.join;
 const dispatchEvent = EventTarget.prototype.dispatchEvent;
 const addEventListener = EventTarget.prototype.addEventListener;
 const removeEventListener = EventTarget.prototype.removeEventListener;
@@ -395,7 +398,10 @@ function readWithArguments(value, args) {
 // A read and a call do the same: a method is called (with or without arguments), a
 // property is read.
 function invoke(object, name, args) {
-  const member = resolve(object, name);
+  return invokeResolved(object, resolve(object, name), args);
+}
+
+function invokeResolved(object, member, args) {
   if (member === undefined) return MISSING;
   const supplied = member.supplied;
   if (supplied !== undefined) {
@@ -426,6 +432,108 @@ function put(object, name, value) {
     }
   }
   return reflectSet(object, member.name, value, object);
+}
+
+// ---- Reading many items at once ------------------------------------------------------
+
+// How a member resolves depends only on the object's prototype while the object has no own
+// properties (elements of this world have none unless the bridge gave them some), so walks
+// over many items resolve each member once per prototype. "tags" depends on the object.
+const NOT_FOUND = freeze({});
+const resolvedByPrototype = new NewWeakMap();
+
+function resolveForItem(object, name) {
+  const prototype = getPrototypeOf(object);
+  if (prototype === null || getOwnPropertyNames(object).length !== 0 || lower(name) === 'tags') {
+    return resolve(object, name);
+  }
+  let byName = call(weakGet, resolvedByPrototype, [prototype]);
+  if (byName === undefined) {
+    byName = new NewMap();
+    call(weakSet, resolvedByPrototype, [prototype, byName]);
+  }
+  let member = call(mapGet, byName, [name]);
+  if (member === undefined) {
+    member = resolve(object, name);
+    call(mapSet, byName, [name, member === undefined ? NOT_FOUND : member]);
+    return member;
+  }
+  return member === NOT_FOUND ? undefined : member;
+}
+
+// One read as a record: a kind letter and the value as text. Texts end at a zero character,
+// as they do when one read crosses on its own, so that records can end with one.
+function itemRecord(item, name) {
+  let value;
+  try {
+    value = invokeResolved(item, resolveForItem(item, name), []);
+  } catch (e) {
+    return 'f';
+  }
+  if (value === MISSING) return 'f';
+  if (value === undefined || value === null) return 'e';
+  switch (typeof value) {
+    case 'boolean': return value ? 'b1' : 'b0';
+    case 'string': {
+      const end = call(stringIndexOf, value, ['\0']);
+      return 's' + (end < 0 ? value : call(stringSlice, value, [0, end]));
+    }
+    case 'bigint': value = ToNumber(value);  // falls through
+    case 'number':
+      if (!isFinite(value)) return 'x' + ToString(value);
+      if (isInteger(value) && value >= -2147483648 && value <= 2147483647 && !isObjectIs(value, -0)) {
+        return 'i' + ToString(value);
+      }
+      return 'd' + ToString(value);
+    case 'symbol': return 'e';
+    default: return 'o';
+  }
+}
+
+// A reply grows no larger than this many characters: a run stops early at an item that
+// passes it, and the caller asks for the rest in another request.
+const ITEMS_REPLY_LIMIT = 4 * 1024 * 1024;
+
+function readItems(collection, args) {
+  const first = ToNumber(args[0]);
+  const count = ToNumber(args[1]);
+  const names = [];
+  for (let m = 2; m < args.length; m++) names[names.length] = textOf(args[m]);
+  const records = [];
+  let size = 0;
+  let read = 0;
+  for (let i = first; i < first + count && (read === 0 || size < ITEMS_REPLY_LIMIT); i++, read++) {
+    let item;
+    try { item = collectionItem(collection, [i]); } catch (e) { item = null; }
+    if (!isObjectLike(item)) {
+      records[records.length] = '0';
+      continue;
+    }
+    records[records.length] = '1';
+    for (let m = 0; m < names.length; m++) {
+      const record = itemRecord(item, names[m]);
+      size += record.length;
+      records[records.length] = record;
+    }
+  }
+  records[records.length] = '';
+  return [OK, 'r', read, call(arrayJoin, records, ['\0'])];
+}
+
+function applyWrites(session, writes) {
+  for (let i = 0; ; i++) {
+    const write = writes[ToString(i)];
+    if (write === undefined) return;
+    try {
+      const collection = call(mapGet, session.table, [write.collection]);
+      if (collection === undefined) continue;
+      let target = collectionItem(collection, [write.index]);
+      if (write.option >= 0 && isObjectLike(target)) target = collectionItem(target, [write.option]);
+      if (isObjectLike(target)) put(target, write.member, write.value);
+    } catch (e) {
+      // A label that cannot be written is not reported.
+    }
+  }
 }
 
 // ---- Sessions and their handle tables ----------------------------------------------
@@ -479,7 +587,7 @@ function release(session, ids) {
   for (let i = 0; i < list.length; i++) call(mapDelete, session.table, [ToNumber(list[i])]);
 }
 
-function request(op, sessionId, generation, target, name, kinds, values, releases) {
+function request(op, sessionId, generation, target, name, kinds, values, releases, writes) {
   let session = call(mapGet, sessions, [sessionId]);
   if (op === 'open') {
     // A new generation replaces the session's table of an older one.
@@ -492,6 +600,8 @@ function request(op, sessionId, generation, target, name, kinds, values, release
   }
   if (session === undefined || session.generation !== generation) return [NO_SESSION];
   release(session, releases);
+  if (writes !== undefined) applyWrites(session, writes);
+  if (op === 'flush') return [OK, 'e'];
   if (op === 'close') {
     call(mapDelete, sessions, [sessionId]);
     return [OK, 'e'];
@@ -502,6 +612,7 @@ function request(op, sessionId, generation, target, name, kinds, values, release
   try {
     const args = decodeArguments(session, kinds, values);
     if (op === 'invoke') return encode(session, invoke(object, name, args));
+    if (op === 'items') return readItems(object, args);
     if (op === 'put') return put(object, name, args[0]) ? [OK, 'e'] : [FAILED];
   } catch (e) {
     // Exceptions of the page's DOM (and of page handlers that reach us) end the call.

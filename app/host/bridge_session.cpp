@@ -42,15 +42,22 @@ std::optional<int64_t> BridgeSession::HandleIdOf(const AutomationObject& object)
   return ref->id;
 }
 
+GObjectPtr<JSCValue> BridgeSession::Send(std::string_view op, int64_t target, std::string_view name,
+                                         std::span<const Variant> args) {
+  if (!channel_.Ready()) return nullptr;
+  const std::string releases = JoinIds(releases_);
+  WireRequest request{op, sessionId_, static_cast<int64_t>(generation_), target, name, args, releases, writes_};
+  GVariant* arguments = EncodeRequest(request, [this](const AutomationObject& o) { return HandleIdOf(o); });
+  if (arguments == nullptr) return nullptr;
+  releases_.clear();
+  writes_.clear();
+  ++serial_;
+  return channel_.Call(bridge_scripts::kRequest, arguments);
+}
+
 std::optional<WireReply> BridgeSession::Exchange(std::string_view op, int64_t target, std::string_view name,
                                                  std::span<const Variant> args) {
-  if (!channel_.Ready()) return std::nullopt;
-  const std::string releases = JoinIds(releases_);
-  WireRequest request{op, sessionId_, static_cast<int64_t>(generation_), target, name, args, releases};
-  GVariant* arguments = EncodeRequest(request, [this](const AutomationObject& o) { return HandleIdOf(o); });
-  if (arguments == nullptr) return std::nullopt;
-  releases_.clear();
-  GObjectPtr<JSCValue> answer = channel_.Call(bridge_scripts::kRequest, arguments);
+  GObjectPtr<JSCValue> answer = Send(op, target, name, args);
   if (answer == nullptr) return std::nullopt;
   return DecodeReply(answer.get());
 }
@@ -110,9 +117,31 @@ void BridgeSession::Release(const PageRef& target) {
   if (Owns(target)) releases_.push_back(target.id);
 }
 
+std::optional<ItemReader::Rows> BridgeSession::ReadItems(const PageRef& collection, int32_t first, int32_t count,
+                                                         std::span<const std::string_view> members) {
+  if (!Owns(collection)) return std::nullopt;
+  std::vector<Variant> args{Variant(first), Variant(count)};
+  for (std::string_view member : members) args.emplace_back(Text(member));
+  GObjectPtr<JSCValue> answer = Send("items", collection.id, {}, args);
+  if (answer == nullptr) return std::nullopt;
+  std::optional<ItemReader::Rows> rows = DecodeItems(answer.get(), members.size());
+  if (!rows) Settle(DecodeReply(answer.get()), collection.generation);  // a page that went away
+  return rows;
+}
+
+void BridgeSession::QueueWrite(const PageRef& collection, int32_t index, int32_t option, std::string_view member,
+                               const Text& value) {
+  if (Owns(collection)) writes_.push_back({collection.id, index, option, std::string(member), value});
+}
+
+void BridgeSession::FlushWrites() {
+  if (!writes_.empty()) Exchange("flush", 0, {}, {});
+}
+
 void BridgeSession::OnNavigation() {
   ++generation_;
   releases_.clear();
+  writes_.clear();
   channel_.ForgetUnanswered();
 }
 

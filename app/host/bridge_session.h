@@ -3,9 +3,9 @@
 // entries. Page objects (bridge_page_object.h) hold a weak reference to it, so handles
 // that outlive the bridge read empty.
 //
-// Each round trip carries one operation. The request shape (an op with its target,
-// name and arguments, plus the releases) leaves room for a list of operations per round
-// trip, for walks that read many members at once.
+// Each round trip carries one operation, the releases of handles let go since the last one,
+// and the label writes that walks queued. An "items" round trip reads the same members of a
+// run of a collection's items at once, for walks that read ahead.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +45,17 @@ class BridgeSession : public std::enable_shared_from_this<BridgeSession> {
   // Frees the entry with the next request (nothing to do for an older generation).
   void Release(const PageRef& target);
 
+  // Members of items first .. first + count - 1 of a collection, in one round trip.
+  std::optional<ItemReader::Rows> ReadItems(const PageRef& collection, int32_t first, int32_t count,
+                                            std::span<const std::string_view> members);
+  // A label write into an item of a collection, sent with the next request.
+  void QueueWrite(const PageRef& collection, int32_t index, int32_t option, std::string_view member,
+                  const Text& value);
+  // Sends the queued writes now, when there are any.
+  void FlushWrites();
+  // Requests sent so far.
+  uint64_t serial() const { return serial_; }
+
   // The main frame committed a new document: every older handle is stale.
   void OnNavigation();
 
@@ -58,6 +69,8 @@ class BridgeSession : public std::enable_shared_from_this<BridgeSession> {
   bool Owns(const PageRef& target) const { return target.generation == generation_; }
 
  private:
+  GObjectPtr<JSCValue> Send(std::string_view op, int64_t target, std::string_view name,
+                            std::span<const Variant> args);
   std::optional<WireReply> Exchange(std::string_view op, int64_t target, std::string_view name,
                                     std::span<const Variant> args);
   std::optional<Variant> Settle(const std::optional<WireReply>& reply, uint64_t generation);
@@ -68,6 +81,8 @@ class BridgeSession : public std::enable_shared_from_this<BridgeSession> {
   std::string sessionId_;
   uint64_t generation_ = 1;
   std::vector<int64_t> releases_;
+  std::vector<QueuedWrite> writes_;
+  uint64_t serial_ = 0;
 };
 
 }  // namespace vesperin

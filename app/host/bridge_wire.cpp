@@ -1,5 +1,6 @@
 #include "app/host/bridge_wire.h"
 
+#include <charconv>
 #include <limits>
 #include <string>
 
@@ -55,6 +56,46 @@ double NonFinite(const std::string& text) {
   return std::numeric_limits<double>::quiet_NaN();
 }
 
+GVariant* EncodeWrites(std::span<const QueuedWrite> writes) {
+  GVariantBuilderPtr list(g_variant_builder_new(VariantType("a{sv}")));
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    const QueuedWrite& w = writes[i];
+    GVariantBuilderPtr fields(g_variant_builder_new(VariantType("a{sv}")));
+    g_variant_builder_add(fields.get(), "{sv}", "collection", g_variant_new_int64(w.collection));
+    g_variant_builder_add(fields.get(), "{sv}", "index", g_variant_new_int32(w.index));
+    g_variant_builder_add(fields.get(), "{sv}", "option", g_variant_new_int32(w.option));
+    g_variant_builder_add(fields.get(), "{sv}", "member", Utf8Value(w.member));
+    g_variant_builder_add(fields.get(), "{sv}", "value", Utf8Value(w.value));
+    g_variant_builder_add(list.get(), "{sv}", std::to_string(i).c_str(), g_variant_builder_end(fields.get()));
+  }
+  return g_variant_builder_end(list.get());
+}
+
+// One value of an "items" reply: its kind letter and the text after it.
+std::optional<Variant> ItemValue(std::string_view record) {
+  if (record.empty()) return std::nullopt;
+  const char kind = record.front();
+  const std::string_view rest = record.substr(1);
+  switch (kind) {
+    case 'e': return Variant();
+    case 'o': return Variant(AutomationObject());
+    case 'b': return Variant(rest == "1");
+    case 's': return Variant(FromUtf8(rest));
+    case 'x': return Variant(NonFinite(std::string(rest)));
+    case 'i': {
+      int32_t number = 0;
+      std::from_chars(rest.data(), rest.data() + rest.size(), number);
+      return Variant(number);
+    }
+    case 'd': {
+      double number = 0;
+      std::from_chars(rest.data(), rest.data() + rest.size(), number);
+      return Variant(number);
+    }
+    default: return std::nullopt;  // 'f': the read failed
+  }
+}
+
 }  // namespace
 
 GVariant* EncodeRequest(const WireRequest& request, const HandleIdOf& handleIdOf) {
@@ -76,6 +117,7 @@ GVariant* EncodeRequest(const WireRequest& request, const HandleIdOf& handleIdOf
   g_variant_builder_add(b, "{sv}", "kinds", g_variant_new_string(kinds.c_str()));
   g_variant_builder_add(b, "{sv}", "args", g_variant_builder_end(values.get()));
   g_variant_builder_add(b, "{sv}", "releases", g_variant_new_string(std::string(request.releases).c_str()));
+  g_variant_builder_add(b, "{sv}", "writes", EncodeWrites(request.writes));
   return g_variant_builder_end(b);
 }
 
@@ -109,6 +151,62 @@ WireReply DecodeReply(JSCValue* reply) {
     result.status = ReplyStatus::kUnreadable;
   }
   return result;
+}
+
+}  // namespace vesperin
+
+namespace vesperin {
+
+std::optional<ItemReader::Rows> DecodeItems(JSCValue* reply, std::size_t memberCount) {
+  if (reply == nullptr || !jsc_value_is_array(reply)) return std::nullopt;
+  GObjectPtr<JSCValue> status = Element(reply, 0);
+  if (!jsc_value_is_number(status.get()) || jsc_value_to_int32(status.get()) != 0) return std::nullopt;
+  if (StringOf(Element(reply, 1).get()) != "r") return std::nullopt;
+  GObjectPtr<JSCValue> count = Element(reply, 2);
+  GObjectPtr<JSCValue> payload = Element(reply, 3);
+  if (!jsc_value_is_number(count.get()) || !jsc_value_is_string(payload.get())) return std::nullopt;
+
+  // Records end with a zero byte: a presence mark per item ("1" or "0"), then, for an item
+  // that is there, one value per member. Texts inside never hold a zero byte.
+  GBytes* bytes = jsc_value_to_string_as_bytes(payload.get());
+  if (bytes == nullptr) return std::nullopt;
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+  std::string_view rest(data != nullptr ? data : "", size);
+  ItemReader::Rows rows;
+  rows.count = jsc_value_to_int32(count.get());
+  bool readable = rows.count >= 0;
+  auto next = [&]() -> std::optional<std::string_view> {
+    const std::size_t end = rest.find('\0');
+    if (end == std::string_view::npos) return std::nullopt;
+    std::string_view record = rest.substr(0, end);
+    rest.remove_prefix(end + 1);
+    return record;
+  };
+  for (int32_t i = 0; readable && i < rows.count; ++i) {
+    std::optional<std::string_view> presence = next();
+    if (!presence) {
+      readable = false;
+      break;
+    }
+    const bool present = *presence == "1";
+    rows.present.push_back(present);
+    for (std::size_t m = 0; m < memberCount; ++m) {
+      if (!present) {
+        rows.values.emplace_back();
+        continue;
+      }
+      std::optional<std::string_view> record = next();
+      if (!record) {
+        readable = false;
+        break;
+      }
+      rows.values.push_back(ItemValue(*record));
+    }
+  }
+  g_bytes_unref(bytes);
+  if (!readable) return std::nullopt;
+  return rows;
 }
 
 }  // namespace vesperin

@@ -11,18 +11,30 @@
 #include <string_view>
 
 #include "app/host/bridge_gobject.h"
+#include "automation/item_reader.h"
 #include "automation/variant.h"
 
 namespace vesperin {
 
+// A label write that goes with the next request: text into a member of a collection's item
+// (or of that item's option-th item).
+struct QueuedWrite {
+  int64_t collection = 0;
+  int32_t index = 0;
+  int32_t option = -1;
+  std::string member;  // code page
+  Text value;
+};
+
 struct WireRequest {
-  std::string_view op;  // "open", "invoke", "put", "size", "close"
+  std::string_view op;  // "open", "invoke", "put", "items", "flush", "size", "close"
   std::string_view session;
   int64_t generation = 0;
   int64_t target = 0;  // handle id in the page's table
   std::string_view name;  // member name, code page
   std::span<const Variant> args;
   std::string_view releases;  // ids to free, comma-separated
+  std::span<const QueuedWrite> writes = {};  // done before the op
 };
 
 // The page-side id of a handle argument, or nullopt when the object cannot cross
@@ -41,5 +53,8 @@ struct WireReply {
 };
 
 WireReply DecodeReply(JSCValue* reply);
+
+// The rows of an "items" reply for memberCount members; nullopt when it is not one.
+std::optional<ItemReader::Rows> DecodeItems(JSCValue* reply, std::size_t memberCount);
 
 }  // namespace vesperin

@@ -1,0 +1,152 @@
+// Walks that read many elements ahead in one request: the library's results are those of a
+// walk of single reads, what was read ahead is dropped when a pump step ran a handler that
+// changed the page, and a page that navigates or hangs in the middle of a walk ends it
+// cleanly with empty values, never stale ones.
+#include <webkit2/webkit2.h>
+
+#include <string>
+#include <vector>
+
+#include "automation/late_bound.h"
+#include "page/collection_walk.h"
+#include "page_host.h"
+#include "page_test.h"
+#include "platform/message_queue.h"
+#include "text/code_page.h"
+#include "text/text_helpers.h"
+#include "text_lists.h"
+
+namespace vesperin::testing {
+namespace {
+
+using namespace literals;
+
+Text Joined(const TextList& list) {
+  Text joined;
+  for (int32_t i = 1; i <= list.Count(); ++i) joined += (i > 1 ? "|" : "") + list.Item(i);
+  return joined;
+}
+
+// Every kind of control in mixed letter case, links, images, CITE elements with and without
+// element children, a select with no options, values of odd shapes.
+constexpr const char* kMixedPage = R"html(<html><body>
+<form name="f"><input type="TEXT" name="t1" value="v1"><input type="radio" name="r1" value="rv" checked>
+<input type="Checkbox" name="c1" id="cid"><input type="submit" value="Go"><button name="b1">Press</button>
+<input type="image" src="/img/a.png" onclick="document.title = 'image'"><select name="s1"><option>one<option>two</select>
+<select name="empty"></select><select multiple name="m"><option>x</select><textarea name="ta">text</textarea>
+<input type="password" name="pw"><input type="file" name="up"><input type="number" id="num" value="">
+</form>
+<a href="/one" id="a1">第一</a><a href="/two">two</a><a name="anchor">no address</a><a href="/one">again</a>
+<img src="/img/a.png"><img src="/img/b.png"><img src="/img/a.png"><img>
+<cite>plain</cite><cite><b>bold</b> inside</cite><p tabindex="3" style="color:red" title="中文">p</p>
+</body></html>)html";
+
+// Reads members of every element with reading ahead on or off.
+std::vector<Text> ReadEverything(const AutomationObject& document, bool readAhead) {
+  SetReadAhead(readAhead);
+  static constexpr CollectionSource kAll[] = {Tag("*")};
+  // Texts, numbers (NaN among them), booleans, objects, members that are missing.
+  static constexpr std::string_view kReads[] = {"tagName", "type",  "value",    "checked", "tabIndex",
+                                                "style",   "title", "nothing", "valueAsNumber", "ID"};
+  const WalkPlan plan{.sources = kAll, .filter = std::nullopt, .reads = kReads};
+  std::vector<Text> read;
+  Walk(document, plan, [&](ElementVisit& visit) {
+    for (std::string_view member : kReads) read.push_back(visit.Read(member));
+    return Visit::kGoOn;
+  });
+  SetReadAhead(true);
+  return read;
+}
+
+class ReadAhead : public PageTest {
+ protected:
+  void TearDown() override { SetReadAhead(true); }
+
+  // The page's state after a writing operation, as the page itself describes it.
+  std::string PageState() {
+    return PageHost::Instance().PageEval(
+        "[...document.querySelectorAll('*')].map(e => [e.tagName, e.name, e.id, e.value, e.innerText].join('|'))"
+        ".join('\\n')");
+  }
+};
+
+TEST_F(ReadAhead, ReadsEqualSingleReadsForEveryShapeOfValue) {
+  Show(kMixedPage);
+  const std::vector<Text> single = ReadEverything(Document(), false);
+  const std::vector<Text> ahead = ReadEverything(Document(), true);
+  ASSERT_GT(single.size(), 100u);
+  EXPECT_EQ(ahead, single);
+}
+
+TEST_F(ReadAhead, WalkingOperationsGiveTheSameResultsEitherWay) {
+  auto results = [&](bool readAhead) {
+    Show(kMixedPage);
+    SetReadAhead(readAhead);
+    std::vector<Text> out;
+    for (int32_t kind = 0; kind <= 6; ++kind) {
+      for (int32_t index : {1, 2, 3}) out.push_back(GetTextProperty(page_.GetControlByIndex(index, kind), "outerHTML"));
+    }
+    TextList tags, texts, hrefs, ids, markup;
+    PositionList positions;
+    out.push_back(IntegerToText(page_.ListLinks(&tags, &texts, &hrefs, &positions, &ids, &markup)));
+    for (const TextList* list : {&tags, &texts, &hrefs, &ids, &markup}) out.push_back(Joined(*list));
+    for (int32_t p : positions) out.push_back(IntegerToText(p));
+    for (TextView key : {"two"_cp, "http://127.0.0.1:9/one"_cp, "第一"_cp, ""_cp, "3"_cp}) {
+      out.push_back(IntegerToText(page_.GetLinkIndex(key)));
+    }
+    TextList sources;
+    page_.ListImageSources(sources);
+    out.push_back(Joined(sources));
+    out.push_back(IntegerToText(page_.GetAdvancedButtonCount(false)));
+    page_.ClickImageButtonBySource("A.PNG");
+    out.push_back(Title());
+    page_.LabelAllControls();
+    out.push_back(FromUtf8(PageState()));
+    return out;
+  };
+  const std::vector<Text> single = results(false);
+  const std::vector<Text> ahead = results(true);
+  EXPECT_EQ(ahead, single);
+  EXPECT_NE(single.back().find("单选框1"_cp), Text::npos);  // the labels did reach the page
+  EXPECT_NE(single.back().find("组合框1"_cp), Text::npos);  // the option of the first select
+}
+
+TEST_F(ReadAhead, AHandlerRunByThePumpStepChangesALaterElementAndTheWalkSeesIt) {
+  Show(R"html(<a href="/1">one</a><a href="/2">two</a><a href="/3">three</a><a href="/4">four</a>)html");
+  // Changed behind the bridge's back, so only the pump step can tell the walk.
+  PostMessageToQueue([] { PageHost::Instance().PageEval("document.links[2].innerText = 'changed'; 1"); });
+  TextList texts;
+  page_.ListLinks(nullptr, &texts);
+  EXPECT_EQ(Joined(texts), "one|two|changed|four");
+}
+
+TEST_F(ReadAhead, APageThatNavigatesMidWalkGivesEmptyValuesNotStaleOnes) {
+  Show(R"html(<a href="/1">one</a><a href="/2">two</a><a href="/3">three</a>)html");
+  PostMessageToQueue([this] {
+    PageHost::Instance().PageEval("location.href = 'about:blank'; 1");
+    browser_->WaitForLoad();
+  });
+  TextList texts;
+  page_.ListLinks(nullptr, &texts);
+  EXPECT_EQ(Joined(texts), "one||");
+}
+
+TEST_F(ReadAhead, APageThatHangsMidWalkEndsTheWalkWithEmptyValues) {
+  std::string links;
+  for (int i = 0; i < 300; ++i) links += "<a href=\"/" + std::to_string(i) + "\">l</a>";
+  Show(links);
+  PostMessageToQueue([] {
+    webkit_web_view_evaluate_javascript(PageHost::Instance().view(), "setTimeout(() => { for (;;) {} }, 0)", -1,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr);
+    PageHost::Spin(100);
+  });
+  TextList texts;
+  page_.ListLinks(nullptr, &texts);
+  ASSERT_EQ(texts.Count(), 300);
+  EXPECT_EQ(texts.Item(1), "l");
+  EXPECT_EQ(texts.Item(300), "");  // nothing read ahead before the hang is passed off as live
+  webkit_web_view_terminate_web_process(PageHost::Instance().view());
+}
+
+}  // namespace
+}  // namespace vesperin::testing
