@@ -236,7 +236,10 @@ TEST(ComboBoxes, TheKeyboardRouteWritesTheOptionBeforeAsARealNumberFocusesAndPre
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(Describe(*written), Describe(c.written)) << c.item << c.byKeyboard;
     EXPECT_EQ(page.select->calls, c.keys ? std::vector<std::string>{"focus"} : std::vector<std::string>{});
-    EXPECT_EQ(recorder.keys.size(), c.keys ? 2u : 0u);
+    // Up, down (which moves the selection), and the closing up that keeps the key from repeating.
+    using Keys = std::vector<std::pair<int, bool>>;
+    const Keys pressed{{40, true}, {40, false}, {40, true}};
+    EXPECT_EQ(recorder.keys, c.keys ? pressed : Keys());
     EXPECT_FALSE(automation.SelectComboItemByIndex(2, c.item, c.byKeyboard));  // the multiple select is none
   }
 }
