@@ -25,8 +25,8 @@ CodePtr CompileCode(std::u16string_view translated, PatternFlags flags, bool anc
   if (!context) return nullptr;
   pcre2_set_newline(context.get(), PCRE2_NEWLINE_LF);
   pcre2_set_compile_extra_options(context.get(), PCRE2_EXTRA_ALT_BSUX);
-  uint32_t options = PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF | PCRE2_NEVER_BACKSLASH_C |
-                     PCRE2_NEVER_UTF | PCRE2_NEVER_UCP;
+  uint32_t options = PCRE2_ALT_BSUX | PCRE2_ALT_CIRCUMFLEX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF |
+                     PCRE2_NEVER_BACKSLASH_C | PCRE2_NEVER_UTF | PCRE2_NEVER_UCP;
   if (flags.ignoreCase) options |= PCRE2_CASELESS;
   if (anchored) options |= PCRE2_ANCHORED;
   options |= flags.multiline ? PCRE2_MULTILINE : PCRE2_DOLLAR_ENDONLY;
@@ -43,6 +43,7 @@ CodePtr CompileCode(std::u16string_view translated, PatternFlags flags, bool anc
 struct BytePattern::Code {
   CodePtr code;
   bool jit = false;  // then searched through the JIT's own entry, without the general checks
+  bool ignoreCase = false;
 
   int Match(PCRE2_SPTR subject, std::size_t length, std::size_t start, pcre2_match_data* data,
             pcre2_match_context* context) const {
@@ -60,8 +61,10 @@ std::unique_ptr<const BytePattern> BytePattern::Compile(TextView pattern, Patter
   if (!source) return nullptr;
   LiteralPrefix prefix(source->literalPrefix, flags.ignoreCase);
   auto code = std::make_unique<Code>();
-  code->code = CompileCode(TranslatePattern(source->pattern, flags.multiline), flags, !prefix.Empty(), code->jit);
+  const TranslatedPattern translated = TranslatePattern(source->pattern, TranslationOptions{flags.multiline, true});
+  code->code = CompileCode(translated.source, flags, !prefix.Empty(), code->jit);
   if (!code->code) return nullptr;
+  code->ignoreCase = flags.ignoreCase;
   uint32_t groupCount = 0;
   pcre2_pattern_info(code->code.get(), PCRE2_INFO_CAPTURECOUNT, &groupCount);
   if (groupCount != source->groupCount) return nullptr;
@@ -69,12 +72,18 @@ std::unique_ptr<const BytePattern> BytePattern::Compile(TextView pattern, Patter
       new BytePattern(std::move(code), source->groupNumbers, std::move(prefix)));
 }
 
-std::optional<MatchList> BytePattern::FindMatches(TextView text, bool global) const {
-  MatchList matches(static_cast<uint32_t>(groupNumbers_.size()));
-  if (text.size() >= UINT32_MAX) return std::nullopt;
+BytePattern::Search BytePattern::FindMatches(TextView text, bool global) const {
+  using Outcome = Search::Outcome;
+  Search search{Outcome::kFound, MatchList(static_cast<uint32_t>(groupNumbers_.size()))};
+  MatchList& matches = search.matches;
+  const Search leftToUtf16{Outcome::kLeftToUtf16, MatchList()};
+  if (text.size() >= UINT32_MAX) return leftToUtf16;
   const MatchDataPtr data(pcre2_match_data_create_from_pattern(code_->code.get(), nullptr));
-  if (!data) return std::nullopt;
-  pcre2_match_context* const context = MatchResources::ForText(text.size());
+  if (!data) return leftToUtf16;
+  SearchBudget budget(text.size());
+  pcre2_match_context* const context = MatchResources::ForText(text.size(), &SearchCallout, &budget);
+  if (!context) return leftToUtf16;
+  RequiredUnit<char> required(code_->code.get(), code_->ignoreCase);
   const auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
   const PCRE2_SIZE* const ovector = pcre2_get_ovector_pointer(data.get());
   const std::size_t ovectorLength = 2 * std::size_t{pcre2_get_ovector_count(data.get())};
@@ -92,17 +101,19 @@ std::optional<MatchList> BytePattern::FindMatches(TextView text, bool global) co
       tryAt = places->Next(std::max(from, place));
       if (tryAt == TextView::npos) break;
     }
+    if (!required.MayMatchFrom(text, tryAt)) break;
     const int rc = code_->Match(subject, text.size(), tryAt, data.get(), context);
     if (rc == PCRE2_ERROR_NOMATCH && places) {
       place = tryAt + 1;
       continue;
     }
     if (rc == PCRE2_ERROR_NOMATCH) break;
-    if (rc <= 0) return std::nullopt;  // a limit reached, or no memory
+    if (rc == PCRE2_ERROR_CALLOUT) return Search{Outcome::kFailed, MatchList()};
+    if (rc <= 0) return leftToUtf16;  // a limit reached, or no memory
     boundaries.assign(ovector, ovector + ovectorLength);
     std::sort(boundaries.begin(), boundaries.end());
     // Every group takes part in every match (no quantified group, no alternation).
-    if (boundaries.back() > text.size() || !AreCharacterStarts(text, from, boundaries)) return std::nullopt;
+    if (boundaries.back() > text.size() || !AreCharacterStarts(text, from, boundaries)) return leftToUtf16;
     const std::size_t start = ovector[0];
     const std::size_t end = ovector[1];
     callerGroups[0] = start;
@@ -120,11 +131,11 @@ std::optional<MatchList> BytePattern::FindMatches(TextView text, bool global) co
     } else {
       // One character further, as the UTF-16 search goes one character further.
       const std::size_t length = ExactCharacterLength(text, end);
-      if (length == 0) return std::nullopt;
+      if (length == 0) return leftToUtf16;
       from = end + length;
     }
   }
-  return matches;
+  return search;
 }
 
 }  // namespace vesperin

@@ -22,11 +22,23 @@ class BytePattern {
   BytePattern(const BytePattern&) = delete;
   BytePattern& operator=(const BytePattern&) = delete;
 
+  struct Search {
+    enum class Outcome {
+      kFound,
+      // A match does not lie on character starts with exact characters
+      // (code_page_characters.h), or an attempt reached the engine's limits: only the UTF-16
+      // search tells what matches.
+      kLeftToUtf16,
+      // The search budget is spent (search_budget.h): the search failed.
+      kFailed,
+    };
+    Outcome outcome = Outcome::kFound;
+    MatchList matches;  // when found
+  };
+
   // The matches in text as CompiledPattern::FindMatches finds them in its UTF-16 form, but
-  // with offsets in bytes and groups numbered as in the caller's pattern. nullopt when a match
-  // does not lie on character starts with exact characters (code_page_characters.h), or the
-  // engine's limits were reached: then only the UTF-16 search tells what matches.
-  std::optional<MatchList> FindMatches(TextView text, bool global) const;
+  // with offsets in bytes and groups numbered as in the caller's pattern.
+  Search FindMatches(TextView text, bool global) const;
 
  private:
   struct Code;

@@ -31,7 +31,10 @@ class ClassRegistry {
   }
 
  private:
-  ClassRegistry() { factories_[NameKey(kRegExpClassName)] = &CreateRegExpObject; }
+  ClassRegistry() {
+    factories_[NameKey(kRegExpClassName)] = &CreateRegExpObject;
+    factories_[NameKey(kRegExpClassId)] = &CreateRegExpObject;
+  }
 
   std::mutex mutex_;
   std::map<std::string, ClassFactory> factories_;
@@ -40,6 +43,11 @@ class ClassRegistry {
 }  // namespace
 
 void RegisterClass(std::string_view className, ClassFactory factory) {
+  ClassRegistry::Instance().Register(className, std::move(factory));
+}
+
+void RegisterClass(std::string_view className, std::string_view classId, ClassFactory factory) {
+  ClassRegistry::Instance().Register(classId, factory);
   ClassRegistry::Instance().Register(className, std::move(factory));
 }
 

@@ -50,18 +50,19 @@ class CompiledPattern {
   CompiledPattern(const CompiledPattern&) = delete;
   CompiledPattern& operator=(const CompiledPattern&) = delete;
 
-  uint32_t GroupCount() const { return groupCount_; }
+  // The groups of the caller's pattern.
+  uint32_t GroupCount() const;
   // The matches in text, which must be well-formed UTF-16 (MakeWellFormed), from its start,
   // each search beginning where the last match ended, one character further after an empty
-  // match; only the first unless global. A search that exceeds the engine's limits (a
-  // runaway pattern) ends the list.
-  MatchList FindMatches(std::u16string_view text, bool global) const;
+  // match; only the first unless global. nullopt when the search failed: it reached the
+  // engine's limits or the search budget (search_budget.h), or memory ran out. Never a part
+  // of the matches.
+  std::optional<MatchList> FindMatches(std::u16string_view text, bool global) const;
 
  private:
   struct Code;
-  CompiledPattern(std::unique_ptr<Code> code, uint32_t groupCount);
+  explicit CompiledPattern(std::unique_ptr<Code> code);
   std::unique_ptr<Code> code_;
-  uint32_t groupCount_;
 };
 
 }  // namespace vesperin

@@ -23,11 +23,16 @@ class ItemReader {
     std::vector<bool> present;                   // per item: the collection had one there
     std::vector<std::optional<Variant>> values;  // item by item, members in the order asked;
                                                  // nullopt where the read failed
+    std::optional<Variant> length;               // the collection's "length" when asked; nullopt
+                                                 // also when that read failed
   };
 
-  // Items first .. first + count - 1 (0-based, as "item" counts); nullopt when the request
-  // failed as a whole. Object values come back as empty handles: only their kind counts.
-  virtual std::optional<Rows> ReadItems(int32_t first, int32_t count, std::span<const std::string_view> members) = 0;
+  // Items first .. first + count - 1 (0-based, as "item" counts), no further than the
+  // collection's length; with withLength, the length is read first and given too. nullopt
+  // when the request failed as a whole. Objects come back as empty handles: only their kind
+  // counts.
+  virtual std::optional<Rows> ReadItems(int32_t first, int32_t count, std::span<const std::string_view> members,
+                                        bool withLength) = 0;
 
   // Writes text into a member of item index (or of item option of that item, when option is
   // 0 or more) with the next request to the page; the write's success is not reported.

@@ -21,7 +21,12 @@ T Settle(std::optional<T> result) {
   return result ? std::move(*result) : T{};
 }
 
-std::span<const Variant> AsSpan(Args args) { return {args.begin(), args.size()}; }
+// The arguments passed: trailing missing ones are not.
+std::span<const Variant> AsSpan(Args args) {
+  std::size_t count = args.size();
+  while (count > 0 && args.begin()[count - 1].IsMissing()) --count;
+  return {args.begin(), count};
+}
 
 // Runs one request on the object behind the handle; an empty handle or anything
 // thrown by the object counts as a failed call.

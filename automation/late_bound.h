@@ -14,6 +14,9 @@
 
 namespace vesperin {
 
+// Arguments in the caller's order. An omitted argument before a given one is
+// Variant::Missing(), the platform's "parameter not found" marker; omitted trailing
+// arguments are not passed (markers at the end are dropped).
 using Args = std::initializer_list<Variant>;
 
 Text GetTextProperty(const AutomationObject& object, std::string_view name, Args args = {});
@@ -34,8 +37,8 @@ bool SetProperty(const AutomationObject& object, std::string_view name, const Va
 
 // The standard conversions; also used for the results above (see variant_conversion.h):
 // empty -> "" and 0; a boolean is its number, true -1 and false 0, also as text ("-1", as the
-// platform's conversion gives without its alphabetic-boolean flag); numbers as text in the
-// shortest form that reads back to the same value ("2.5"); text to a number only when it
+// platform's conversion gives without its alphabetic-boolean flag); numbers as text with at
+// most 15 significant digits ("2.5", 0.1 + 0.2 -> "0.3"); text to a number only when it
 // holds one, blanks around it allowed; an object converts to neither. A failed conversion
 // gives the empty value and counts as a failed call; so does a handle result that is not an
 // object.
@@ -47,9 +50,11 @@ int32_t TruncateToInteger(double number);
 // Success of the last call on this thread (false after any failure, true after success).
 bool LastCallSucceeded();
 
-// Classes created by name ("VBScript.RegExp") or class id in braces.
+// Classes created by name ("VBScript.RegExp") or class id in braces
+// ("{3F4DACA4-160D-11D2-A8E9-00104B365C9F}", hexadecimal digits in any letter case).
 using ClassFactory = std::function<std::shared_ptr<Dispatch>()>;
 void RegisterClass(std::string_view className, ClassFactory factory);
+void RegisterClass(std::string_view className, std::string_view classId, ClassFactory factory);
 // True on success: the previous object released, the new one stored. False: handle unchanged.
 // Class names compare without regard to letter case; the regex class is always there.
 bool CreateObject(AutomationObject& handle, std::string_view className);

@@ -12,6 +12,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
+#include <vector>
+
+#include "automation/search_budget.h"
 
 namespace vesperin {
 namespace {
@@ -29,15 +33,16 @@ using MatchDataPtr = std::unique_ptr<pcre2_match_data, MatchDataFree>;
 using JitStackPtr = std::unique_ptr<pcre2_jit_stack, JitStackFree>;
 
 // What a search needs besides the compiled code, one set per thread: the limits change with
-// each text, and a JIT stack serves one search at a time. Either may be missing when memory
-// ran out; the engine's defaults then apply.
+// each text, and a JIT stack serves one search at a time. Without the JIT stack the
+// engine's own small one serves.
 //
-// The limits turn a runaway pattern into "no further match" instead of a hang. The match
-// limit counts steps from one start position; a lazy "(.*?)" takes one step per character,
-// so the limit grows with the text and a linear scan of a whole long text stays within it.
-// The same number bounds the depth.
+// The limits turn a runaway attempt into a failed search instead of a hang. The match limit
+// counts steps from one start position; a lazy "(.*?)" takes one step per character, so the
+// limit grows with the text and a linear scan of a whole long text stays within it. The same
+// number bounds the depth. What all attempts together may take is the search budget's
+// (search_budget.h), asked through the callouts of the translated pattern.
 struct MatchResources {
-  static constexpr uint64_t kMatchLimitBase = 10'000'000;
+  static constexpr uint64_t kMatchLimitBase = 50'000'000;
   static constexpr uint64_t kMatchLimitStepsPerUnit = 4;
   static constexpr uint32_t kHeapLimitKiB = 256 * 1024;
   static constexpr std::size_t kJitStackStart = 32 * 1024;
@@ -54,17 +59,84 @@ struct MatchResources {
     if (jitStack) pcre2_jit_stack_assign(context.get(), nullptr, jitStack.get());
   }
 
-  // This thread's context, with the limits for a text of `length` code units.
-  static pcre2_match_context* ForText(std::size_t length) {
+  // This thread's context, with the limits for a text of `length` code units and the
+  // callout that asks `budget` and checks the iterations of repeated groups. nullptr when
+  // memory ran out: a search without its limits is not made.
+  template <typename Callout>
+  static pcre2_match_context* ForText(std::size_t length, Callout callout, void* budget) {
     thread_local MatchResources resources;
     const auto limit =
         static_cast<uint32_t>(std::min<uint64_t>(kMatchLimitBase + kMatchLimitStepsPerUnit * length, UINT32_MAX));
-    if (resources.context) {
-      pcre2_set_match_limit(resources.context.get(), limit);
-      pcre2_set_depth_limit(resources.context.get(), limit);
-    }
+    if (!resources.context) return nullptr;
+    pcre2_set_match_limit(resources.context.get(), limit);
+    pcre2_set_depth_limit(resources.context.get(), limit);
+    pcre2_set_callout(resources.context.get(), callout, budget);
     return resources.context.get();
   }
+};
+
+// The callout of translated patterns (pattern_translation.h), with the search's budget as
+// data: the search fails once the budget is spent. After an iteration of a repeated group,
+// named by the groups in the callout's text, the iteration fails when it took no characters
+// and is not the first of a repetition that needs one.
+inline int SearchCallout(pcre2_callout_block* block, void* budget) {
+  if (static_cast<SearchBudget*>(budget)->Spent()) return PCRE2_ERROR_CALLOUT;
+  if (block->callout_string == nullptr) return 0;  // the start of an attempt
+  uint32_t groups[2] = {0, 0};
+  std::size_t k = 0;
+  for (PCRE2_SIZE i = 0; i < block->callout_string_length && k < 2; ++i) {
+    const auto c = static_cast<uint32_t>(block->callout_string[i]);
+    if (c == ',') {
+      ++k;
+    } else {
+      groups[k] = groups[k] * 10 + (c - '0');
+    }
+  }
+  const auto start = [&](uint32_t group) {
+    return group != 0 && group < block->capture_top ? block->offset_vector[2 * group] : PCRE2_UNSET;
+  };
+  const PCRE2_SIZE iterationStart = start(groups[0]);
+  if (iterationStart == PCRE2_UNSET || block->current_position != iterationStart) return 0;
+  if (start(groups[1]) == iterationStart) return 0;
+  return 1;
+}
+
+// Where the code unit that every match holds at or after its start (the engine's "last code
+// unit") occurs in a text. The JIT looks for it only near each start: on a long text without
+// it, a pattern like "(?:a|b)*c" would scan the rest of the text from every start.
+template <typename Unit>
+class RequiredUnit {
+ public:
+  // Nothing to look for when the pattern has no such unit or, ignoring case, when other
+  // characters than the two ASCII cases of a letter could stand for it (k, s and beyond ASCII).
+  RequiredUnit(const pcre2_code* code, bool ignoreCase) {
+    uint32_t type = 0;
+    uint32_t unit = 0;
+    if (pcre2_pattern_info(code, PCRE2_INFO_LASTCODETYPE, &type) != 0 || type != 1) return;
+    if (pcre2_pattern_info(code, PCRE2_INFO_LASTCODEUNIT, &unit) != 0) return;
+    const uint32_t lower = unit | 0x20;
+    const bool letter = lower >= 'a' && lower <= 'z';
+    if (ignoreCase && (unit >= 0x80 || lower == 'k' || lower == 's')) return;
+    units_.push_back(static_cast<Unit>(unit));
+    if (ignoreCase && letter) units_.push_back(static_cast<Unit>(unit ^ 0x20));
+  }
+
+  // False when no match can start at or after `from`.
+  bool MayMatchFrom(std::basic_string_view<Unit> text, std::size_t from) {
+    if (units_.empty() || (found_ != std::basic_string_view<Unit>::npos && found_ >= from)) return true;
+    if (searchedFrom_ <= from && found_ == std::basic_string_view<Unit>::npos && searched_) return false;
+    found_ = std::basic_string_view<Unit>::npos;
+    for (const Unit unit : units_) found_ = std::min(found_, text.find(unit, from));
+    searched_ = true;
+    searchedFrom_ = from;
+    return found_ != std::basic_string_view<Unit>::npos;
+  }
+
+ private:
+  std::vector<Unit> units_;
+  bool searched_ = false;
+  std::size_t searchedFrom_ = 0;
+  std::size_t found_ = std::basic_string_view<Unit>::npos;
 };
 
 }  // namespace

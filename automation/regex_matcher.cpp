@@ -46,7 +46,9 @@ Text RegexMatcher::Replace(TextView source, TextView replacement) {
   return CallTextMethod(regExp_, "Replace", {source, replacement});
 }
 
-int32_t RegexMatcher::Execute(TextView text) {
+int32_t RegexMatcher::Execute(TextView text) { return Execute(SharedText(text)); }
+
+int32_t RegexMatcher::Execute(const SharedText& text) {
   matches_ = CallObjectMethod(regExp_, "Execute", {text});
   matchCount_ = TruncateToInteger(GetNumberProperty(matches_, "Count"));
   return matchCount_;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "automation/automation_object.h"
+#include "automation/shared_text.h"
 #include "text/text.h"
 
 namespace vesperin {
@@ -25,6 +26,8 @@ class RegexMatcher {
   Text GetPattern() const;
   Text Replace(TextView source, TextView replacement);
   int32_t Execute(TextView text);
+  // The same without copying the text: the search and its results share its storage.
+  int32_t Execute(const SharedText& text);
   int32_t MatchCount() const { return matchCount_; }
   Text MatchText(int32_t i) const;
   Text SubMatchText(int32_t i, int32_t j) const;

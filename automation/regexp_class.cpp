@@ -12,14 +12,13 @@
 namespace vesperin {
 namespace {
 
-// The text an argument holds; other values are converted into storage. nullopt when the
-// value has no text form.
-std::optional<TextView> TextArgument(const Variant& value, Text& storage) {
-  if (const Text* text = value.As<Text>()) return *text;
+// The text an argument holds, sharing its storage; other values are converted. nullopt when
+// the value has no text form.
+std::optional<SharedText> TextArgument(const Variant& value) {
+  if (const SharedText* text = std::get_if<SharedText>(&value.value)) return *text;
   auto converted = ConvertToText(value);
   if (!converted) return std::nullopt;
-  storage = std::move(*converted);
-  return storage;
+  return SharedText(std::move(*converted));
 }
 
 class RegExpObject final : public Dispatch {
@@ -29,27 +28,32 @@ class RegExpObject final : public Dispatch {
     return Call(name, args);
   }
 
+  // A pattern that does not compile is kept, so that it reads back, but the write fails.
   bool Put(std::string_view name, const Variant& value) override {
     if (SameMemberName(name, "Pattern")) {
       auto text = ConvertToText(value);
       if (!text) return false;
       pattern_ = std::move(*text);
-    } else if (bool* flag = Flag(name)) {
+      Recompile();
+      return Compiled() != nullptr;
+    }
+    if (bool* flag = Flag(name)) {
       const auto on = ConvertToBool(value);
       if (!on) return false;
       *flag = *on;
-    } else {
-      return false;
+      Recompile();
+      return true;
     }
-    compiled_.reset();
-    compileTried_ = false;
-    return true;
+    return false;
   }
 
+  // A method, else a property: read without arguments, written with one (the value).
   std::optional<Variant> Call(std::string_view name, std::span<const Variant> args) override {
     if (SameMemberName(name, "Execute") && args.size() == 1) return Execute(args[0]);
     if (SameMemberName(name, "Test") && args.size() == 1) return Test(args[0]);
     if (SameMemberName(name, "Replace") && args.size() == 2) return Replace(args[0], args[1]);
+    if (!IsProperty(name)) return std::nullopt;
+    if (args.size() == 1) return Put(name, args[0]) ? MemberResult() : std::nullopt;
     if (!args.empty()) return std::nullopt;
     if (SameMemberName(name, "Pattern")) return MemberResult(pattern_);
     if (const bool* flag = Flag(name)) return MemberResult(*flag);
@@ -57,6 +61,13 @@ class RegExpObject final : public Dispatch {
   }
 
  private:
+  bool IsProperty(std::string_view name) { return SameMemberName(name, "Pattern") || Flag(name) != nullptr; }
+
+  void Recompile() {
+    compiled_.reset();
+    compileTried_ = false;
+  }
+
   bool* Flag(std::string_view name) {
     if (SameMemberName(name, "IgnoreCase")) return &ignoreCase_;
     if (SameMemberName(name, "Global")) return &global_;
@@ -74,49 +85,53 @@ class RegExpObject final : public Dispatch {
   }
 
   // The matches of the pattern in text: found on its bytes where the pattern allows and the
-  // matches lie on character starts, else on its UTF-16 form. None when the pattern does not
-  // compile.
-  std::shared_ptr<const MatchResults> Search(TextView text, bool global) {
+  // matches lie on character starts, else on its UTF-16 form. nullptr when the pattern does
+  // not compile or the search failed.
+  std::shared_ptr<const MatchResults> Search(const SharedText& text, bool global) {
     using Units = MatchResults::Units;
     const CompiledRegex* compiled = Compiled();
-    if (compiled == nullptr) return std::make_shared<const MatchResults>(nullptr, MatchList(), Units::kUtf16);
+    if (compiled == nullptr) return nullptr;
     auto searched = TextToSearch(text);
     if (compiled->bytes) {
-      if (auto matches = compiled->bytes->FindMatches(searched->Bytes(), global)) {
-        return std::make_shared<const MatchResults>(std::move(searched), std::move(*matches), Units::kBytes);
+      auto found = compiled->bytes->FindMatches(searched->Bytes(), global);
+      if (found.outcome == BytePattern::Search::Outcome::kFailed) return nullptr;
+      if (found.outcome == BytePattern::Search::Outcome::kFound) {
+        return std::make_shared<const MatchResults>(std::move(searched), std::move(found.matches), Units::kBytes);
       }
     }
-    MatchList matches = compiled->utf16->FindMatches(searched->Utf16(), global);
-    return std::make_shared<const MatchResults>(std::move(searched), std::move(matches), Units::kUtf16);
+    auto matches = compiled->utf16->FindMatches(searched->Utf16(), global);
+    if (!matches) return nullptr;
+    return std::make_shared<const MatchResults>(std::move(searched), std::move(*matches), Units::kUtf16);
   }
 
   std::optional<Variant> Execute(const Variant& textArg) {
-    Text storage;
-    const auto text = TextArgument(textArg, storage);
+    const auto text = TextArgument(textArg);
     if (!text) return std::nullopt;
-    return MemberResult(AutomationObject(MakeMatchCollection(Search(*text, global_))));
+    auto results = Search(*text, global_);
+    if (!results) return std::nullopt;
+    return MemberResult(AutomationObject(MakeMatchCollection(std::move(results))));
   }
 
   std::optional<Variant> Test(const Variant& textArg) {
-    Text storage;
-    const auto text = TextArgument(textArg, storage);
+    const auto text = TextArgument(textArg);
     if (!text) return std::nullopt;
-    return MemberResult(Search(*text, false)->Count() > 0);
+    const auto results = Search(*text, false);
+    if (!results) return std::nullopt;
+    return MemberResult(results->Count() > 0);
   }
 
   std::optional<Variant> Replace(const Variant& sourceArg, const Variant& replacementArg) {
-    Text sourceStorage;
-    Text replacementStorage;
-    const auto source = TextArgument(sourceArg, sourceStorage);
-    const auto replacement = TextArgument(replacementArg, replacementStorage);
+    const auto source = TextArgument(sourceArg);
+    const auto replacement = TextArgument(replacementArg);
     if (!source || !replacement) return std::nullopt;
     const CompiledRegex* compiled = Compiled();
-    if (compiled == nullptr) return MemberResult(Text(*source));
+    if (compiled == nullptr) return std::nullopt;
     const auto searched = TextToSearch(*source);
     const std::u16string_view text = searched->Utf16();
-    const MatchList matches = compiled->utf16->FindMatches(text, global_);
-    if (matches.Count() == 0) return MemberResult(Text(*source));
-    return MemberResult(FromUtf16(ReplaceMatches(text, matches, ToUtf16(*replacement))));
+    const auto matches = compiled->utf16->FindMatches(text, global_);
+    if (!matches) return std::nullopt;
+    if (matches->Count() == 0) return MemberResult(*source);
+    return MemberResult(FromUtf16(ReplaceMatches(text, *matches, ToUtf16(replacement->get()))));
   }
 
   Text pattern_;

@@ -1,6 +1,8 @@
 #include "automation/variant_conversion.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <string_view>
 
 #include "automation/member_name.h"
@@ -8,11 +10,46 @@
 namespace vesperin {
 namespace {
 
+// At most 15 significant digits, as the platform's variant conversion writes a double: the
+// digits of binary noise past them go (0.1 + 0.2 is "0.3"). Plain digits for decimal
+// exponents from -5 to 14, else "1.5E+20" / "1E-07".
 Text NumberToText(double value) {
   if (value == 0) return "0";  // also -0
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return Text(buffer, result.ptr);
+  if (!std::isfinite(value)) {
+    char buffer[8];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return Text(buffer, result.ptr);
+  }
+  // "-d.dddddddddddddde+ddd": the value rounded to 15 significant digits.
+  char buffer[40];
+  const int length = std::snprintf(buffer, sizeof buffer, "%.14e", value);
+  const std::string_view rounded(buffer, static_cast<std::size_t>(length));
+  const std::size_t e = rounded.find('e');
+  const bool negative = rounded.front() == '-';
+  std::string digits;
+  for (const char c : rounded.substr(0, e)) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  int exponent = 0;
+  std::from_chars(rounded.data() + e + (rounded[e + 1] == '+' ? 2 : 1), rounded.data() + rounded.size(), exponent);
+  Text out = negative ? "-" : "";
+  if (exponent >= 15 || exponent < -5) {
+    out += digits.front();
+    if (digits.size() > 1) out += "." + digits.substr(1);
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    out += exponent < 0 ? "E-" : "E+";
+    if (magnitude < 10) out += '0';
+    out += std::to_string(magnitude);
+  } else if (exponent < 0) {
+    out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  } else if (digits.size() <= static_cast<std::size_t>(exponent) + 1) {
+    out += digits + std::string(static_cast<std::size_t>(exponent) + 1 - digits.size(), '0');
+  } else {
+    out += digits.substr(0, static_cast<std::size_t>(exponent) + 1) + "." +
+           digits.substr(static_cast<std::size_t>(exponent) + 1);
+  }
+  return out;
 }
 
 std::optional<double> ParseNumber(std::string_view text) {

@@ -9,8 +9,9 @@
 namespace vesperin {
 
 // empty -> ""; boolean -> "-1" / "0" (as its number, the platform's conversion without
-// the alphabetic-boolean flag); numbers in the shortest decimal form that reads back to the
-// same value ("2.5", "3"); text as it is; object fails.
+// the alphabetic-boolean flag); integers in digits; reals with at most 15 significant
+// digits ("2.5", "3", 0.1 + 0.2 -> "0.3", "1E+15", "1.5E-07"); text as it is; an object
+// or the missing-argument marker fails.
 std::optional<Text> ConvertToText(const Variant& value);
 // empty -> 0; boolean true -> -1, false -> 0; text holding a decimal number, blanks around
 // it allowed; other text and objects fail.

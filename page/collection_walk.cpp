@@ -16,9 +16,10 @@ namespace {
 
 std::atomic<bool> readAheadOn{true};
 
-// Runs of items read ahead start small, since many walks end at one of the first items,
-// and grow while the page answers quickly; the reader bounds a reply's size itself.
-constexpr int32_t kFirstRun = 64;
+// Runs of items read ahead start at a size that one in-page loop reads in about a round
+// trip's time, since many walks end early, and grow from there; the reader bounds a reply's
+// size itself.
+constexpr int32_t kFirstRun = 1024;
 constexpr int32_t kLongestRun = 16384;
 
 // What a run of items held when it was read, for as long as nothing may have changed it.
@@ -28,6 +29,24 @@ class ReadAhead {
       : reader_(reader), members_(std::move(members)) {}
 
   bool On() const { return reader_ != nullptr; }
+
+  // The collection's length read together with the first run, as a walk reads it before
+  // its first item; nullopt when it must be read on its own.
+  std::optional<int32_t> StartWithLength() {
+    if (reader_ == nullptr || members_.empty()) return std::nullopt;
+    std::optional<ItemReader::Rows> rows = reader_->ReadItems(0, run_, members_, true);
+    if (!rows) {
+      reader_ = nullptr;
+      return std::nullopt;
+    }
+    // As a live read converts it: a failed or non-numeric length is 0.
+    length_ = rows->length ? TruncateToInteger(VariantToNumber(*rows->length)) : 0;
+    rows_ = Run{0, std::move(*rows)};
+    serial_ = reader_->RequestSerial();
+    valid_ = rows_.items.count > 0;
+    run_ = std::min(run_ * 8, kLongestRun);
+    return length_;
+  }
   ItemReader* reader() const { return reader_; }
 
   // The read of member at index, when it was read ahead and still holds.
@@ -73,7 +92,7 @@ class ReadAhead {
     const int32_t count = std::min(run_, length_ - index);
     valid_ = false;
     if (count <= 0) return;
-    std::optional<ItemReader::Rows> rows = reader_->ReadItems(index, count, members_);
+    std::optional<ItemReader::Rows> rows = reader_->ReadItems(index, count, members_, false);
     if (!rows || rows->count <= 0) {
       reader_ = nullptr;  // the page does not answer batches: read live from here on
       return;
@@ -126,7 +145,8 @@ class Walker {
     collection_ = &collection;
     ReadAhead readAhead(ReaderOf(collection), MembersToRead(plan_));
     readAhead_ = &readAhead;
-    const int32_t length = CollectionLength(collection);
+    std::optional<int32_t> known = readAhead.StartWithLength();
+    const int32_t length = known ? *known : CollectionLength(collection);
     readAhead.SetLength(length);
     bool stopped = false;
     for (int32_t index = 0; index < length && !stopped; ++index) {

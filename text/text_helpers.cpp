@@ -119,10 +119,13 @@ int32_t FindText(TextView text, TextView needle, int32_t start, bool ignoreCase)
   if (needle.empty()) return 1;
   for (std::size_t pos = begin; n - pos >= needle.size();) {
     bool match = true;
+    bool trailByte = false;  // pos is a character start; the byte after a lead byte is its trail
     for (std::size_t k = 0; k < needle.size() && match; ++k) {
       auto t = static_cast<unsigned char>(text[pos + k]);
       auto c = static_cast<unsigned char>(needle[k]);
-      match = ignoreCase ? AsciiLower(t) == AsciiLower(c) : t == c;
+      // Only single-byte letters fold: a trail byte in 'A'..'Z' is part of another character.
+      match = ignoreCase && !trailByte ? AsciiLower(t) == AsciiLower(c) : t == c;
+      trailByte = !trailByte && IsLeadByte(t);
     }
     if (match) return static_cast<int32_t>(pos + 1);
     if (IsLeadByte(static_cast<unsigned char>(text[pos]))) {

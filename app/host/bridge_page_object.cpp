@@ -24,10 +24,10 @@ bool PageObject::Put(std::string_view name, const Variant& value) {
 }
 
 std::optional<ItemReader::Rows> PageObject::ReadItems(int32_t first, int32_t count,
-                                                     std::span<const std::string_view> members) {
+                                                     std::span<const std::string_view> members, bool withLength) {
   std::shared_ptr<BridgeSession> session = session_.lock();
   if (session == nullptr) return std::nullopt;
-  return session->ReadItems(ref_, first, count, members);
+  return session->ReadItems(ref_, first, count, members, withLength);
 }
 
 void PageObject::QueueItemWrite(int32_t index, int32_t option, std::string_view member, const Text& value) {

@@ -21,7 +21,8 @@ class PageObject final : public Dispatch, public ItemReader {
   bool Put(std::string_view name, const Variant& value) override;
   std::optional<Variant> Call(std::string_view name, std::span<const Variant> args) override;
 
-  std::optional<Rows> ReadItems(int32_t first, int32_t count, std::span<const std::string_view> members) override;
+  std::optional<Rows> ReadItems(int32_t first, int32_t count, std::span<const std::string_view> members,
+                                bool withLength) override;
   void QueueItemWrite(int32_t index, int32_t option, std::string_view member, const Text& value) override;
   void FlushItemWrites() override;
   uint64_t RequestSerial() const override;

@@ -3,4 +3,4 @@
 // as source text. Status 3 tells the caller that this document has no bridge yet.
 'use strict';
 const entry = Object.getOwnPropertyDescriptor(globalThis, '__vesperinBridge');
-return entry === undefined ? [3] : entry.value(op, session, generation, target, name, kinds, args, releases, writes);
+return entry === undefined ? '3' : entry.value(op, session, generation, target, name, kinds, args, releases, writes);

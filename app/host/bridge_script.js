@@ -8,11 +8,11 @@
 //
 // A session (one per bridge, for one page generation) keeps a table of handle ids to
 // values. Requests name a session and its generation, a target handle, a member and
-// arguments, and label writes to do first; the reply is [status, kind, value], or for a run
-// of items [status, 'r', items read, records] (see readItems):
-//   status 0 done, 1 failed (missing member, exception, unknown handle), 2 no such
-//   session; kind 'e' empty, 'b' boolean, 'i' 32-bit integer, 'd' real number,
-//   'x' a real number that is not finite (value in text), 's' text, 'o' a new handle.
+// arguments, and label writes to do first. The reply is one text: the status digit (0 done,
+// 1 failed: missing member, exception, unknown handle; 2 no such session), then for a done
+// request the kind letter and the value as text: 'e' empty, 'b' boolean (1 or 0), 'i' 32-bit
+// integer, 'd' real number, 'x' a real number that is not finite, 's' text, 'o' a new handle's
+// id; or 'r' for a run of items (see readItems).
 'use strict';
 
 const ENTRY = '__vesperinBridge';
@@ -61,9 +61,6 @@ const nodeTypeOf = getOwnDescriptor(Node.prototype, 'nodeType').get;
 const nodeContains = Node.prototype.contains;
 
 const MISSING = Symbol('missing');
-const OK = 0;
-const FAILED = 1;
-const NO_SESSION = 2;
 
 function call(fn, self, args) { return apply(fn, self, args); }
 function lower(text) { return call(stringToLower, text, []); }
@@ -496,10 +493,18 @@ const ITEMS_REPLY_LIMIT = 4 * 1024 * 1024;
 
 function readItems(collection, args) {
   const first = ToNumber(args[0]);
-  const count = ToNumber(args[1]);
+  let count = ToNumber(args[1]);
+  const withLength = args[2] === true;
   const names = [];
-  for (let m = 2; m < args.length; m++) names[names.length] = textOf(args[m]);
+  for (let m = 3; m < args.length; m++) names[names.length] = textOf(args[m]);
   const records = [];
+  if (withLength) {
+    // Read before any item, as a walk reads it before its first item.
+    const length = itemRecord(collection, 'length');
+    records[records.length] = length;
+    const known = length[0] === 'i' || length[0] === 'd' ? ToNumber(call(stringSlice, length, [1])) : 0;
+    count = known > first ? (known - first < count ? known - first : count) : 0;
+  }
   let size = 0;
   let read = 0;
   for (let i = first; i < first + count && (read === 0 || size < ITEMS_REPLY_LIMIT); i++, read++) {
@@ -517,7 +522,8 @@ function readItems(collection, args) {
     }
   }
   records[records.length] = '';
-  return [OK, 'r', read, call(arrayJoin, records, ['\0'])];
+  // The count goes first: with the length, its record follows the count.
+  return '0r' + read + '\0' + call(arrayJoin, records, ['\0']);
 }
 
 function applyWrites(session, writes) {
@@ -547,20 +553,20 @@ function store(session, value) {
 }
 
 function encode(session, value) {
-  if (value === MISSING) return [FAILED];
-  if (value === undefined || value === null) return [OK, 'e'];
+  if (value === MISSING) return '1';
+  if (value === undefined || value === null) return '0e';
   switch (typeof value) {
-    case 'boolean': return [OK, 'b', value];
-    case 'string': return [OK, 's', value];
+    case 'boolean': return value ? '0b1' : '0b0';
+    case 'string': return '0s' + value;
     case 'bigint': value = ToNumber(value);  // falls through
     case 'number':
-      if (!isFinite(value)) return [OK, 'x', ToString(value)];
+      if (!isFinite(value)) return '0x' + ToString(value);
       if (isInteger(value) && value >= -2147483648 && value <= 2147483647 && !isObjectIs(value, -0)) {
-        return [OK, 'i', value];
+        return '0i' + ToString(value);
       }
-      return [OK, 'd', value];
-    case 'symbol': return [OK, 'e'];
-    default: return [OK, 'o', store(session, value)];
+      return '0d' + ToString(value);
+    case 'symbol': return '0e';
+    default: return '0o' + store(session, value);
   }
 }
 
@@ -596,28 +602,28 @@ function request(op, sessionId, generation, target, name, kinds, values, release
       call(mapSet, sessions, [sessionId, session]);
     }
     release(session, releases);
-    return [OK, 'o', store(session, document)];
+    return '0o' + store(session, document);
   }
-  if (session === undefined || session.generation !== generation) return [NO_SESSION];
+  if (session === undefined || session.generation !== generation) return '2';
   release(session, releases);
   if (writes !== undefined) applyWrites(session, writes);
-  if (op === 'flush') return [OK, 'e'];
+  if (op === 'flush') return '0e';
   if (op === 'close') {
     call(mapDelete, sessions, [sessionId]);
-    return [OK, 'e'];
+    return '0e';
   }
-  if (op === 'size') return [OK, 'i', session.table.size];
-  if (!call(mapHas, session.table, [target])) return [FAILED];
+  if (op === 'size') return '0i' + session.table.size;
+  if (!call(mapHas, session.table, [target])) return '1';
   const object = call(mapGet, session.table, [target]);
   try {
     const args = decodeArguments(session, kinds, values);
     if (op === 'invoke') return encode(session, invoke(object, name, args));
     if (op === 'items') return readItems(object, args);
-    if (op === 'put') return put(object, name, args[0]) ? [OK, 'e'] : [FAILED];
+    if (op === 'put') return put(object, name, args[0]) ? '0e' : '1';
   } catch (e) {
     // Exceptions of the page's DOM (and of page handlers that reach us) end the call.
   }
-  return [FAILED];
+  return '1';
 }
 
 defineProperty(globalThis, ENTRY, { value: freeze(request), writable: false, enumerable: false, configurable: false });

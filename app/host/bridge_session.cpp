@@ -118,13 +118,14 @@ void BridgeSession::Release(const PageRef& target) {
 }
 
 std::optional<ItemReader::Rows> BridgeSession::ReadItems(const PageRef& collection, int32_t first, int32_t count,
-                                                         std::span<const std::string_view> members) {
+                                                         std::span<const std::string_view> members,
+                                                         bool withLength) {
   if (!Owns(collection)) return std::nullopt;
-  std::vector<Variant> args{Variant(first), Variant(count)};
+  std::vector<Variant> args{Variant(first), Variant(count), Variant(withLength)};
   for (std::string_view member : members) args.emplace_back(Text(member));
   GObjectPtr<JSCValue> answer = Send("items", collection.id, {}, args);
   if (answer == nullptr) return std::nullopt;
-  std::optional<ItemReader::Rows> rows = DecodeItems(answer.get(), members.size());
+  std::optional<ItemReader::Rows> rows = DecodeItems(answer.get(), members.size(), withLength);
   if (!rows) Settle(DecodeReply(answer.get()), collection.generation);  // a page that went away
   return rows;
 }

@@ -47,7 +47,7 @@ class BridgeSession : public std::enable_shared_from_this<BridgeSession> {
 
   // Members of items first .. first + count - 1 of a collection, in one round trip.
   std::optional<ItemReader::Rows> ReadItems(const PageRef& collection, int32_t first, int32_t count,
-                                            std::span<const std::string_view> members);
+                                            std::span<const std::string_view> members, bool withLength);
   // A label write into an item of a collection, sent with the next request.
   void QueueWrite(const PageRef& collection, int32_t index, int32_t option, std::string_view member,
                   const Text& value);

@@ -41,10 +41,6 @@ std::optional<WireArgument> EncodeArgument(const Variant& argument, const Handle
   return std::visit(Visitor{handleIdOf}, argument.value);
 }
 
-GObjectPtr<JSCValue> Element(JSCValue* array, unsigned index) {
-  return GObjectPtr<JSCValue>(jsc_value_object_get_property_at_index(array, index));
-}
-
 std::string StringOf(JSCValue* value) {
   GCharPtr text(jsc_value_to_string(value));
   return text ? std::string(text.get()) : std::string();
@@ -121,61 +117,50 @@ GVariant* EncodeRequest(const WireRequest& request, const HandleIdOf& handleIdOf
   return g_variant_builder_end(b);
 }
 
-WireReply DecodeReply(JSCValue* reply) {
+WireReply ParseReply(std::string_view text) {
   WireReply result;
-  if (reply == nullptr || !jsc_value_is_array(reply)) return result;
-  GObjectPtr<JSCValue> status = Element(reply, 0);
-  if (!jsc_value_is_number(status.get())) return result;
-  int32_t code = jsc_value_to_int32(status.get());
-  if (code < 0 || code > static_cast<int32_t>(ReplyStatus::kNoRuntime)) return result;
-  result.status = static_cast<ReplyStatus>(code);
+  if (text.empty() || text[0] < '0' || text[0] > '3') return result;
+  result.status = static_cast<ReplyStatus>(text[0] - '0');
   if (result.status != ReplyStatus::kDone) return result;
-
-  std::string kind = StringOf(Element(reply, 1).get());
-  GObjectPtr<JSCValue> value = Element(reply, 2);
-  if (kind == "e") {
-    result.value = Variant();
-  } else if (kind == "b") {
-    result.value = Variant(static_cast<bool>(jsc_value_to_boolean(value.get())));
-  } else if (kind == "i") {
-    result.value = Variant(static_cast<int32_t>(jsc_value_to_int32(value.get())));
-  } else if (kind == "d") {
-    result.value = Variant(jsc_value_to_double(value.get()));
-  } else if (kind == "x") {
-    result.value = Variant(NonFinite(StringOf(value.get())));
-  } else if (kind == "s") {
-    result.value = Variant(FromUtf8(StringOf(value.get())));
-  } else if (kind == "o") {
-    result.handleId = static_cast<int64_t>(jsc_value_to_double(value.get()));
-  } else {
+  if (text.size() < 2) {
     result.status = ReplyStatus::kUnreadable;
+    return result;
   }
+  if (text[1] == 'o') {
+    int64_t id = 0;
+    const std::string_view digits = text.substr(2);
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+    if (error != std::errc() || end != digits.data() + digits.size() || digits.empty()) {
+      result.status = ReplyStatus::kUnreadable;
+    } else {
+      result.handleId = id;
+    }
+    return result;
+  }
+  std::optional<Variant> value = ItemValue(text.substr(1));
+  if (!value || text[1] == 'f' || text[1] == 'r') {
+    result.status = ReplyStatus::kUnreadable;
+    return result;
+  }
+  result.value = std::move(*value);
   return result;
+}
+
+WireReply DecodeReply(JSCValue* reply) {
+  if (reply == nullptr || !jsc_value_is_string(reply)) return {};
+  return ParseReply(StringOf(reply));
 }
 
 }  // namespace vesperin
 
 namespace vesperin {
 
-std::optional<ItemReader::Rows> DecodeItems(JSCValue* reply, std::size_t memberCount) {
-  if (reply == nullptr || !jsc_value_is_array(reply)) return std::nullopt;
-  GObjectPtr<JSCValue> status = Element(reply, 0);
-  if (!jsc_value_is_number(status.get()) || jsc_value_to_int32(status.get()) != 0) return std::nullopt;
-  if (StringOf(Element(reply, 1).get()) != "r") return std::nullopt;
-  GObjectPtr<JSCValue> count = Element(reply, 2);
-  GObjectPtr<JSCValue> payload = Element(reply, 3);
-  if (!jsc_value_is_number(count.get()) || !jsc_value_is_string(payload.get())) return std::nullopt;
-
-  // Records end with a zero byte: a presence mark per item ("1" or "0"), then, for an item
-  // that is there, one value per member. Texts inside never hold a zero byte.
-  GBytes* bytes = jsc_value_to_string_as_bytes(payload.get());
-  if (bytes == nullptr) return std::nullopt;
-  gsize size = 0;
-  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-  std::string_view rest(data != nullptr ? data : "", size);
-  ItemReader::Rows rows;
-  rows.count = jsc_value_to_int32(count.get());
-  bool readable = rows.count >= 0;
+std::optional<ItemReader::Rows> ParseItems(std::string_view rest, std::size_t memberCount, bool withLength) {
+  // "0r", the number of items, the length when asked for, then records that each end with a zero byte: a presence mark
+  // per item ("1" or "0"), then, for an item that is there, one value per member. Texts inside
+  // never hold a zero byte.
+  if (rest.substr(0, 2) != "0r") return std::nullopt;
+  rest.remove_prefix(2);
   auto next = [&]() -> std::optional<std::string_view> {
     const std::size_t end = rest.find('\0');
     if (end == std::string_view::npos) return std::nullopt;
@@ -183,12 +168,19 @@ std::optional<ItemReader::Rows> DecodeItems(JSCValue* reply, std::size_t memberC
     rest.remove_prefix(end + 1);
     return record;
   };
-  for (int32_t i = 0; readable && i < rows.count; ++i) {
+  std::optional<std::string_view> countText = next();
+  if (!countText) return std::nullopt;
+  ItemReader::Rows rows;
+  auto [end, error] = std::from_chars(countText->data(), countText->data() + countText->size(), rows.count);
+  if (error != std::errc() || end != countText->data() + countText->size() || rows.count < 0) return std::nullopt;
+  if (withLength) {
+    std::optional<std::string_view> length = next();
+    if (!length) return std::nullopt;
+    rows.length = ItemValue(*length);
+  }
+  for (int32_t i = 0; i < rows.count; ++i) {
     std::optional<std::string_view> presence = next();
-    if (!presence) {
-      readable = false;
-      break;
-    }
+    if (!presence || (*presence != "1" && *presence != "0")) return std::nullopt;
     const bool present = *presence == "1";
     rows.present.push_back(present);
     for (std::size_t m = 0; m < memberCount; ++m) {
@@ -197,15 +189,22 @@ std::optional<ItemReader::Rows> DecodeItems(JSCValue* reply, std::size_t memberC
         continue;
       }
       std::optional<std::string_view> record = next();
-      if (!record) {
-        readable = false;
-        break;
-      }
+      if (!record) return std::nullopt;
       rows.values.push_back(ItemValue(*record));
     }
   }
+  if (!rest.empty()) return std::nullopt;
+  return rows;
+}
+
+std::optional<ItemReader::Rows> DecodeItems(JSCValue* reply, std::size_t memberCount, bool withLength) {
+  if (reply == nullptr || !jsc_value_is_string(reply)) return std::nullopt;
+  GBytes* bytes = jsc_value_to_string_as_bytes(reply);
+  if (bytes == nullptr) return std::nullopt;
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+  std::optional<ItemReader::Rows> rows = ParseItems(std::string_view(data != nullptr ? data : "", size), memberCount, withLength);
   g_bytes_unref(bytes);
-  if (!readable) return std::nullopt;
   return rows;
 }
 

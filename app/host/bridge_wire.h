@@ -1,5 +1,5 @@
 // What crosses between the bridge and its page script: requests as a GVariant
-// dictionary of plain values, answers as a small JavaScript array. Texts cross in
+// dictionary of plain values, answers as one text. Texts cross in
 // UTF-8 and are held in the code page on this side.
 #pragma once
 
@@ -52,9 +52,13 @@ struct WireReply {
   std::optional<int64_t> handleId;  // when done with an object
 };
 
+// Replies are texts; see the page script for their shape.
+WireReply ParseReply(std::string_view text);
 WireReply DecodeReply(JSCValue* reply);
 
-// The rows of an "items" reply for memberCount members; nullopt when it is not one.
-std::optional<ItemReader::Rows> DecodeItems(JSCValue* reply, std::size_t memberCount);
+// The rows of an "items" reply for memberCount members (and the length first when withLength);
+// nullopt when it is not one.
+std::optional<ItemReader::Rows> ParseItems(std::string_view text, std::size_t memberCount, bool withLength);
+std::optional<ItemReader::Rows> DecodeItems(JSCValue* reply, std::size_t memberCount, bool withLength);
 
 }  // namespace vesperin

@@ -53,16 +53,18 @@ std::string Describe(const MatchResults& results) {
 std::string OnUtf16(TextView pattern, PatternFlags flags, TextView text, bool global) {
   const auto compiled = CompiledPattern::Compile(ToUtf16(pattern), flags);
   const auto searched = std::make_shared<const SearchedText>(text);
-  MatchList matches = compiled->FindMatches(searched->Utf16(), global);
-  return Describe(MatchResults(searched, std::move(matches), MatchResults::Units::kUtf16));
+  auto matches = compiled->FindMatches(searched->Utf16(), global);
+  if (!matches) return "failed";
+  return Describe(MatchResults(searched, std::move(*matches), MatchResults::Units::kUtf16));
 }
 
 // nullopt when the search on bytes left the text to the UTF-16 search.
 std::optional<std::string> OnBytes(const BytePattern& compiled, TextView text, bool global) {
   const auto searched = std::make_shared<const SearchedText>(text);
-  auto matches = compiled.FindMatches(searched->Bytes(), global);
-  if (!matches) return std::nullopt;
-  return Describe(MatchResults(searched, std::move(*matches), MatchResults::Units::kBytes));
+  auto found = compiled.FindMatches(searched->Bytes(), global);
+  if (found.outcome == BytePattern::Search::Outcome::kFailed) return "failed";
+  if (found.outcome == BytePattern::Search::Outcome::kLeftToUtf16) return std::nullopt;
+  return Describe(MatchResults(searched, std::move(found.matches), MatchResults::Units::kBytes));
 }
 
 struct SameResultsCase {

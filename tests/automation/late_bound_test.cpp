@@ -55,6 +55,65 @@ TEST(LateBound, ArgumentsGoInOrderAndOmittedOnesAreNotPassed) {
   EXPECT_EQ(GetNumberProperty(object, "ARGS"), 0);
   EXPECT_TRUE(LastCallSucceeded());
   EXPECT_EQ(GetNumberProperty(object, "Args", {Variant(1), Variant(2)}), 2);
+  // An omitted argument before a given one is passed as the marker; trailing ones are not.
+  EXPECT_EQ(GetNumberProperty(object, "Args", {Variant(1), Variant::Missing(), Variant(3)}), 3);
+  EXPECT_EQ(GetNumberProperty(object, "Args", {Variant(1), Variant::Missing(), Variant::Missing()}), 1);
+  EXPECT_EQ(GetNumberProperty(object, "Args", {Variant::Missing()}), 0);
+}
+
+TEST(LateBound, TheMissingMarkerConvertsToNothing) {
+  const Variant missing = Variant::Missing();
+  EXPECT_TRUE(missing.IsMissing());
+  EXPECT_FALSE(missing.IsEmpty());
+  EXPECT_EQ(VariantToText(missing), "");
+  EXPECT_FALSE(LastCallSucceeded());
+  EXPECT_EQ(VariantToNumber(missing), 0);
+  EXPECT_FALSE(LastCallSucceeded());
+}
+
+// Numbers read as text as the platform's variant conversion writes them: at most 15
+// significant digits.
+TEST(LateBound, NumbersReadAsTextWithFifteenSignificantDigits) {
+  const struct {
+    double number;
+    const char* text;
+  } cases[] = {
+      {0.1 + 0.2, "0.3"},
+      {4.0, "4"},
+      {-2.5, "-2.5"},
+      {100.0, "100"},
+      {-0.0, "0"},
+      {1.0 / 3, "0.333333333333333"},
+      {2.0 / 3, "0.666666666666667"},
+      {123456789012345.0, "123456789012345"},
+      {1234567890123456.0, "1.23456789012346E+15"},
+      {1e15, "1E+15"},
+      {1e300, "1E+300"},
+      {0.00001, "0.00001"},
+      {0.000001, "1E-06"},
+      {-1.5e-7, "-1.5E-07"},
+      {999999999999999.4, "999999999999999"},
+      {999999999999999.9, "1E+15"},
+  };
+  const AutomationObject object = NewExpando();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(VariantToText(Variant(c.number)), c.text);
+    // The same conversion for a number read as text from an object.
+    SetProperty(object, "n", Variant(c.number));
+    EXPECT_EQ(GetTextProperty(object, "n"), c.text);
+  }
+}
+
+// A text crosses the interface in shared storage: copies of the value refer to one text.
+TEST(LateBound, TextValuesShareTheirStorage) {
+  const Variant original(Text(1 << 20, 'x'));
+  const Variant copy = original;  // NOLINT(performance-unnecessary-copy-initialization)
+  ASSERT_TRUE(copy.Is<Text>());
+  EXPECT_EQ(copy.As<Text>(), original.As<Text>());
+  const AutomationObject object = NewExpando();
+  SetProperty(object, "page", original);
+  EXPECT_EQ(GetVariantProperty(object, "page").As<Text>(), original.As<Text>());
 }
 
 TEST(LateBound, BooleanResultsAreTrueWhenNonZero) {
@@ -127,6 +186,30 @@ TEST(ClassRegistry, TheRegexClassIsThereWithoutRegistration) {
   AutomationObject handle;
   EXPECT_TRUE(CreateObject(handle, "vbscript.regexp"));
   EXPECT_FALSE(handle.IsEmpty());
+}
+
+TEST(ClassRegistry, CreatesByClassIdInBraces) {
+  RegisterClass("Test.ById", "{01234567-89AB-CDEF-0123-456789ABCDEF}", [] { return std::make_shared<ExpandoObject>(); });
+  const struct {
+    const char* id;
+    bool created;
+  } cases[] = {
+      {"{3F4DACA4-160D-11D2-A8E9-00104B365C9F}", true},   // the regex class
+      {"{3f4daca4-160d-11d2-a8e9-00104b365c9f}", true},   // hexadecimal digits in any case
+      {"{01234567-89ab-cdef-0123-456789abcdef}", true},   // registered with its id
+      {"3F4DACA4-160D-11D2-A8E9-00104B365C9F", false},    // braces are part of the id
+      {"{00000000-0000-0000-0000-000000000000}", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    AutomationObject handle;
+    EXPECT_EQ(CreateObject(handle, c.id), c.created);
+    EXPECT_EQ(handle.IsEmpty(), !c.created);
+  }
+  AutomationObject regExp;
+  ASSERT_TRUE(CreateObject(regExp, "{3F4DACA4-160D-11D2-A8E9-00104B365C9F}"));
+  EXPECT_TRUE(SetProperty(regExp, "Pattern", "b+"));
+  EXPECT_EQ(GetNumberProperty(CallObjectMethod(regExp, "Execute", {"abb"}), "Count"), 1);
 }
 
 }  // namespace

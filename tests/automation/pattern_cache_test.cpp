@@ -24,7 +24,7 @@ TEST(PatternCache, EvictedCodeLivesOnWithItsHolder) {
   for (int i = 0; i < 40; ++i) ASSERT_NE(CompileCached("y" + std::to_string(i), PatternFlags{}), nullptr);
   const auto again = CompileCached("x+", PatternFlags{});
   EXPECT_NE(again, held);  // compiled anew after it left the cache
-  EXPECT_EQ(held->utf16->FindMatches(u"axxb", true).Count(), 1u);
+  EXPECT_EQ(held->utf16->FindMatches(u"axxb", true)->Count(), 1u);
   EXPECT_EQ(CompileCached("x+", PatternFlags{}), again);
 }
 
@@ -46,7 +46,8 @@ TEST(PatternCache, SharedCodeSearchesOnSeveralThreadsAtOnce) {
     int wrong = 0;
     for (int round = 0; round < 50; ++round) {
       if (!isRight(compiled->utf16->FindMatches(text, true))) ++wrong;
-      if (!isRight(compiled->bytes->FindMatches(bytes, true))) ++wrong;
+      const auto onBytes = compiled->bytes->FindMatches(bytes, true);
+      if (onBytes.outcome != BytePattern::Search::Outcome::kFound || !isRight(onBytes.matches)) ++wrong;
     }
     return wrong;
   };

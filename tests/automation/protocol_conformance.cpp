@@ -29,7 +29,7 @@ std::vector<ConversionCase> ConversionTable(const AutomationObject& someObject) 
       {"negative integer", Variant(int32_t{-7}), "-7", -7.0},
       {"real", Variant(2.5), "2.5", 2.5},
       {"whole real", Variant(3.0), "3", 3.0},
-      {"real needing 17 digits", Variant(0.1 + 0.2), "0.30000000000000004", 0.1 + 0.2},
+      {"real rounded to 15 digits", Variant(0.1 + 0.2), "0.3", 0.1 + 0.2},
       {"numeric text with blanks", Variant(" 12 "), " 12 ", 12.0},
       {"text with exponent", Variant("-2.5e3"), "-2.5e3", -2500.0},
       {"text", Variant("abc"), "abc", std::nullopt},

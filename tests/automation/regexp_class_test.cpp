@@ -63,6 +63,14 @@ Found F(std::string value, int first) {
   return {std::move(value), first, length};
 }
 
+// "abab..." of n bytes.
+std::string RepeatedAb(std::size_t n) {
+  std::string text;
+  text.reserve(n);
+  while (text.size() < n) text += "ab";
+  return text;
+}
+
 struct SemanticsCase {
   const char* name;
   const char* pattern;
@@ -202,30 +210,172 @@ TEST(RegExpClass, MethodsWantTheirArguments) {
   EXPECT_EQ(GetNumberProperty(GetObjectProperty(regExp, "Execute", {"abcb"}), "Count"), 2);
 }
 
-TEST(RegExpClass, InvalidPatternMatchesNothing) {
-  for (const char* pattern : {"(", "a{2,1}", "[b-a]", "\\"}) {
-    SCOPED_TRACE(pattern);
-    const AutomationObject regExp = NewRegExp(pattern, kGlobal);
-    const AutomationObject matches = CallObjectMethod(regExp, "Execute", {"a(b"});
-    EXPECT_TRUE(LastCallSucceeded());
-    EXPECT_EQ(GetNumberProperty(matches, "Count"), 0);
-    EXPECT_FALSE(CallBoolMethod(regExp, "Test", {"a(b"}));
-    EXPECT_TRUE(LastCallSucceeded());
-    EXPECT_EQ(CallTextMethod(regExp, "Replace", {"a(b", "x"}), "a(b");
-    EXPECT_TRUE(LastCallSucceeded());
+// Every match with its groups: "value" or "-" for a group that took no part, in UTF-8.
+std::vector<std::string> MatchesWithGroups(const AutomationObject& regExp, std::string_view subjectUtf8) {
+  const AutomationObject matches = CallObjectMethod(regExp, "Execute", {FromUtf8(subjectUtf8)});
+  EXPECT_TRUE(LastCallSucceeded());
+  std::vector<std::string> found;
+  const double count = GetNumberProperty(matches, "Count");
+  for (int i = 0; i < count; ++i) {
+    const AutomationObject match = GetObjectProperty(matches, "Item", {Variant(static_cast<double>(i))});
+    std::string line = ToUtf8(GetTextProperty(match, "Value")) + "@" +
+                       std::to_string(static_cast<int>(GetNumberProperty(match, "FirstIndex")));
+    const AutomationObject groups = GetObjectProperty(match, "SubMatches");
+    for (int j = 0; j < GetNumberProperty(groups, "Count"); ++j) {
+      const Variant group = GetVariantProperty(groups, "Item", {Variant(static_cast<double>(j))});
+      line += group.IsEmpty() ? std::string(" -") : " \"" + ToUtf8(VariantToText(group)) + "\"";
+    }
+    found.push_back(line);
   }
+  return found;
 }
 
-TEST(RegExpClass, RunawayPatternsGiveUpInsteadOfHanging) {
-  const std::string as(30, 'a');
-  for (const auto& [pattern, subject] : {std::pair{"^(a+)+$", as + "!"}, std::pair{"(a*)*b", as},
-                                         std::pair{"(a|aa)+$", as + as + "!"}}) {
+struct GroupsCase {
+  const char* name;
+  const char* pattern;
+  Flags flags;
+  std::string subject;
+  std::vector<std::string> expected;  // as MatchesWithGroups gives them
+};
+
+class EcmaScriptRules : public ::testing::TestWithParam<GroupsCase> {};
+
+TEST_P(EcmaScriptRules, MatchesAndGroupsAsEcmaScriptGivesThem) {
+  const GroupsCase& c = GetParam();
+  EXPECT_EQ(MatchesWithGroups(NewRegExp(c.pattern, c.flags), c.subject), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EcmaScriptRules,
+    ::testing::Values(
+        // Groups inside a repeated group are reset on every iteration.
+        GroupsCase{"inner_group_reset_per_iteration", "(a(b)?)+", kFirstOnly, "aba", {"aba@0 \"a\" -"}},
+        GroupsCase{"inner_group_of_a_lazy_repetition", "(?:(x)|(y))+?z", kFirstOnly, "xyz", {"xyz@0 - \"y\""}},
+        GroupsCase{"nested_repetitions_reset_inside_out", "((a)|(b))+", kFirstOnly, "ab", {"ab@0 \"b\" - \"b\""}},
+        GroupsCase{"group_kept_from_the_last_iteration", "(?:(a)|b)*(?:c)", kFirstOnly, "abac", {"abac@0 \"a\""}},
+        // An iteration beyond the minimum that matches the empty text fails.
+        GroupsCase{"empty_iteration_fails_and_keeps_the_last", "(a*)*b", kFirstOnly, "aab", {"aab@0 \"aa\""}},
+        GroupsCase{"empty_alternative_is_passed_over", "(?:|a)*", kFirstOnly, "aa", {"aa@0"}},
+        GroupsCase{"empty_assertion_alternative", "(?:\\B| )*.", kFirstOnly, " \t", {" \t@0"}},
+        GroupsCase{"optional_empty_group_takes_no_part", "(\\B)?", kFirstOnly, "", {"@0 -"}},
+        GroupsCase{"required_empty_iteration_is_kept", "(a*)+b", kFirstOnly, "b", {"b@0 \"\""}},
+        GroupsCase{"counted_repetition_of_an_empty_group", "(?:(a)|()){1,3}x", kFirstOnly, "aax",
+                   {"aax@0 \"a\" -"}},
+        // Multiline anchors: after a final LF, and at U+2028 and U+2029.
+        GroupsCase{"caret_after_a_final_line_feed", "^", kGlobalMultiline, "a\n", {"@0", "@2"}},
+        GroupsCase{"caret_after_line_separator", "^b", kGlobalMultiline, "a\u2028b", {"b@2"}},
+        GroupsCase{"dollar_before_paragraph_separator", "a$", kGlobalMultiline, "a\u2029a", {"a@0", "a@2"}},
+        GroupsCase{"separators_are_not_lines_otherwise", "^b", kGlobal, "a\u2028b", {}},
+        // Numbered back-references still name the caller's group beside hidden ones.
+        GroupsCase{"backreference_after_a_repeated_group", "(?:(a)|b)*(c)\\2", kFirstOnly, "abcc",
+                   {"abcc@0 - \"c\""}},
+        GroupsCase{"octal_escape_where_no_group", "\\101\\8", kFirstOnly, "A8", {"A8@0"}},
+        // Case folding adds the pairs of Unicode's simple folding.
+        GroupsCase{"kelvin_sign", "k", kGlobalIgnoreCase, "K\u212A", {"K@0", "\u212A@1"}},
+        GroupsCase{"long_s", "s", kGlobalIgnoreCase, "\u017F", {"\u017F@0"}},
+        GroupsCase{"capital_sharp_s", "ß", kGlobalIgnoreCase, "\u1E9E", {"\u1E9E@0"}},
+        GroupsCase{"angstrom_sign", "å", kGlobalIgnoreCase, "\u212B", {"\u212B@0"}},
+        GroupsCase{"ohm_sign", "ω", kGlobalIgnoreCase, "\u2126", {"\u2126@0"}},
+        // A character outside the Basic Multilingual Plane is one character.
+        GroupsCase{"dot_takes_a_whole_pair", "^.$", kFirstOnly, "😀", {"😀@0"}},
+        GroupsCase{"quantifier_repeats_a_whole_pair", "^😀{2}$", kFirstOnly, "😀😀", {"😀😀@0"}},
+        GroupsCase{"class_holds_a_whole_pair", "[😀]+", kFirstOnly, "a😀😀", {"😀😀@1"}}),
+    [](const ::testing::TestParamInfo<GroupsCase>& p) { return p.param.name; });
+
+// A call that cannot give the right result fails and yields the empty value, never a part.
+struct FailedCallCase {
+  const char* name;
+  std::string pattern;
+  Flags flags;
+  std::string subject;
+  bool compiles;  // whether writing the pattern succeeds
+  bool firstMatchFound = false;  // Test looks no further than a first match
+};
+
+std::string Nested(int depth) { return std::string(depth, '(') + "a" + std::string(depth, ')'); }
+
+class FailedCalls : public ::testing::TestWithParam<FailedCallCase> {};
+
+TEST_P(FailedCalls, ExecuteTestAndReplaceFail) {
+  const FailedCallCase& c = GetParam();
+  AutomationObject regExp;
+  ASSERT_TRUE(CreateObject(regExp, "VBScript.RegExp"));
+  SetProperty(regExp, "Global", c.flags.global);
+  SetProperty(regExp, "Multiline", c.flags.multiline);
+  EXPECT_EQ(SetProperty(regExp, "Pattern", c.pattern), c.compiles);
+  EXPECT_EQ(LastCallSucceeded(), c.compiles);
+  EXPECT_EQ(GetTextProperty(regExp, "Pattern"), c.pattern);  // kept, so that it reads back
+  const AutomationObject matches = CallObjectMethod(regExp, "Execute", {c.subject});
+  EXPECT_FALSE(LastCallSucceeded());
+  EXPECT_TRUE(matches.IsEmpty());
+  EXPECT_EQ(CallBoolMethod(regExp, "Test", {c.subject}), c.firstMatchFound);
+  EXPECT_EQ(LastCallSucceeded(), c.firstMatchFound);
+  EXPECT_EQ(CallTextMethod(regExp, "Replace", {c.subject, "x"}), "");
+  EXPECT_FALSE(LastCallSucceeded());
+  // The object stays usable.
+  ASSERT_TRUE(SetProperty(regExp, "Pattern", "a"));
+  CallObjectMethod(regExp, "Execute", {c.subject});
+  EXPECT_TRUE(LastCallSucceeded());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FailedCalls,
+    ::testing::Values(
+        FailedCallCase{"unclosed_group", "(", kGlobal, "a(b", false},
+        FailedCallCase{"reversed_count", "a{2,1}", kGlobal, "a(b", false},
+        FailedCallCase{"reversed_range", "[b-a]", kGlobal, "a(b", false},
+        FailedCallCase{"lone_backslash", "\\", kGlobal, "a(b", false},
+        FailedCallCase{"groups_nested_too_deep", Nested(1000), kGlobal, "a", false},
+        FailedCallCase{"compiled_pattern_too_large", std::string(70000, 'a'), kGlobal, "a", false},
+        FailedCallCase{"nested_repetition_runs_away", "^(a+)+$", kGlobal, std::string(30, 'a') + "!", true},
+        FailedCallCase{"repeated_alternation_runs_away", "(a|aa)+$", kGlobal, std::string(60, 'a') + "!", true},
+        // A global search that reaches a limit after a first match fails as a whole.
+        FailedCallCase{"limit_reached_after_a_match", "^(a+)+$", kGlobalMultiline,
+                       "aaa\n" + std::string(30, 'a') + "!", true, true},
+        // Each attempt scans to the line end and there is an attempt at every "a": past
+        // the time budget, on bytes and on UTF-16.
+        FailedCallCase{"quadratic_search_on_bytes", "a.*c", kGlobal, RepeatedAb(1 << 20) + "\nc", true},
+        FailedCallCase{"quadratic_search_on_utf16", "a[^\\n]*c", kGlobal, RepeatedAb(1 << 20) + "\nc", true}),
+    [](const ::testing::TestParamInfo<FailedCallCase>& p) { return p.param.name; });
+
+// A call of a member that is no method reads the property, or writes it with one argument.
+TEST(RegExpClass, CallsOfPropertiesReadAndWriteThem) {
+  AutomationObject regExp;
+  ASSERT_TRUE(CreateObject(regExp, "VBScript.RegExp"));
+  CallMethod(regExp, "Pattern", {"ab"});
+  EXPECT_TRUE(LastCallSucceeded());
+  EXPECT_EQ(GetTextProperty(regExp, "Pattern"), "ab");
+  EXPECT_EQ(CallTextMethod(regExp, "pattern"), "ab");
+  CallMethod(regExp, "Global", {true});
+  EXPECT_TRUE(CallBoolMethod(regExp, "GLOBAL"));
+  EXPECT_EQ(GetNumberProperty(CallObjectMethod(regExp, "Execute", {"abab"}), "Count"), 2);
+  // A pattern that does not compile is a failed write here too; two arguments are no write.
+  CallMethod(regExp, "Pattern", {"("});
+  EXPECT_FALSE(LastCallSucceeded());
+  CallMethod(regExp, "Pattern", {"a", "b"});
+  EXPECT_FALSE(LastCallSucceeded());
+  CallMethod(regExp, "NoSuchMember", {"a"});
+  EXPECT_FALSE(LastCallSucceeded());
+}
+
+TEST(RegExpClass, GroupsNestedAsDeepAsTheEngineAllowsWork) {
+  EXPECT_EQ(Execute(NewRegExp(Nested(250), kGlobal), "a"), std::vector<Found>{F("a", 0)});
+}
+
+TEST(RegExpClass, ManyOptionalLettersBeforeAsManyLettersAreFound) {
+  std::string pattern;
+  for (int i = 0; i < 24; ++i) pattern += "a?";
+  const std::string subject(24, 'a');
+  EXPECT_EQ(Execute(NewRegExp(pattern + subject, kGlobal), subject), std::vector<Found>{F(subject, 0)});
+}
+
+// A long text without the character every match needs is searched in linear time.
+TEST(RegExpClass, TextsWithoutARequiredCharacterAreSearchedQuickly) {
+  const std::string text = RepeatedAb(1 << 20);
+  for (const char* pattern : {"(?:a|b)*c", "a.*c", "A.*C"}) {
     SCOPED_TRACE(pattern);
-    const AutomationObject regExp = NewRegExp(pattern, kGlobal);
-    EXPECT_EQ(Execute(regExp, subject), std::vector<Found>{});
-    // The object stays usable.
-    SetProperty(regExp, "Pattern", "a+");
-    EXPECT_EQ(Execute(regExp, subject).size(), 1u);
+    EXPECT_EQ(Execute(NewRegExp(pattern, kGlobalIgnoreCase), text), std::vector<Found>{});
+    EXPECT_EQ(Execute(NewRegExp(pattern, kGlobalIgnoreCase), text + "c").size(), 1u);
   }
 }
 

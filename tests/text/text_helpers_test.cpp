@@ -44,7 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"ChineseNeedle", "a\xD6\xD0\xCE\xC4" "b", "\xCE\xC4", 1, false, 4},
         FindCase{"NeedleLongerThanRest", "ab", "abc", 1, false, -1},
         FindCase{"IgnoreCaseOnlyAsciiLetters", "\xC1", "\xE1", 1, true, -1},
-        FindCase{"LeadByteLastEndsSearch", "x\xD6", "y", 1, false, -1}),
+        FindCase{"LeadByteLastEndsSearch", "x\xD6", "y", 1, false, -1},
+        // 0x81 0x41 is one character whose second byte reads as 'A' alone: it never folds.
+        FindCase{"IgnoreCaseLeavesSecondByteAlone", "\x81\x41", "\x81\x61", 1, true, -1},
+        FindCase{"IgnoreCaseSecondByteExact", "x\x81\x41Y", "\x81\x41y", 1, true, 2},
+        FindCase{"IgnoreCaseSingleByteAfterTwoByte", "\x81\x41" "A", "\x81\x41" "a", 1, true, 1}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(TextHelpers, CompareTextIsBytewiseUnsigned) {

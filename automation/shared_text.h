@@ -1,0 +1,37 @@
+// SharedText: a text in shared immutable storage. Copying one copies a reference, so a page
+// of megabytes crosses the late-bound interface, and is searched, without being copied.
+#pragma once
+
+#include <memory>
+#include <utility>
+
+#include "text/text.h"
+
+namespace vesperin {
+
+class SharedText {
+ public:
+  SharedText() : text_(EmptyStorage()) {}
+  // Takes the text's storage over; explicit, so that a copy of a large text is never made
+  // by accident where a TextView would do.
+  explicit SharedText(Text text) : text_(std::make_shared<const Text>(std::move(text))) {}
+  explicit SharedText(TextView text) : SharedText(Text(text)) {}
+  explicit SharedText(std::shared_ptr<const Text> storage)
+      : text_(storage ? std::move(storage) : EmptyStorage()) {}
+
+  const Text& get() const { return *text_; }
+  // So that code written for a Text held by value reads it as before.
+  operator const Text&() const { return *text_; }
+  TextView view() const { return *text_; }
+  bool SameStorage(const SharedText& other) const { return text_ == other.text_; }
+
+ private:
+  static const std::shared_ptr<const Text>& EmptyStorage() {
+    static const std::shared_ptr<const Text> empty = std::make_shared<const Text>();
+    return empty;
+  }
+
+  std::shared_ptr<const Text> text_;
+};
+
+}  // namespace vesperin
