@@ -25,8 +25,7 @@ namespace {
 using namespace literals;
 
 // Families whose operations still do nothing (built by work running beside this one).
-const std::set<std::string_view> kFamiliesStillEmpty = {"buttons", "text_boxes", "text_areas",
-                                                        "advanced_buttons"};
+const std::set<std::string_view> kFamiliesStillEmpty = {};
 
 constexpr const char* kEverythingPage = R"html(<!DOCTYPE html><html><head><title></title></head><body>
 <p id="p">Some text here</p>
