@@ -1,5 +1,6 @@
 #include "app/host/bridge_wire.h"
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -104,7 +105,10 @@ WireReply DecodeReply(JSCValue* reply) {
   } else if (kind == "s") {
     result.value = Variant(FromUtf8(StringOf(value.get())));
   } else if (kind == "o") {
-    result.handleId = static_cast<int64_t>(jsc_value_to_double(value.get()));
+    // Handle ids are whole numbers that a double holds exactly; anything else is no handle.
+    const double id = jsc_value_to_double(value.get());
+    if (id >= 0 && id <= 0x1p53 && id == std::floor(id)) result.handleId = static_cast<int64_t>(id);
+    else result.status = ReplyStatus::kUnreadable;
   } else {
     result.status = ReplyStatus::kUnreadable;
   }
