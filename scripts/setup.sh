@@ -11,6 +11,8 @@ packages=(
   fonts-wqy-microhei
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 nodejs
+  # fuzz targets (libFuzzer comes with clang's runtime libraries)
+  clang libclang-rt-dev
 )
 
 missing=()
