@@ -246,15 +246,17 @@ TEST_F(MainWindowTest, BrowserFollowsTheClientSizeAfterMaximiseAndRestore) {
   }
 }
 
-TEST_F(MainWindowTest, AppendMovesTheCaretToTheEndAndScrollsItIntoView) {
+TEST_F(MainWindowTest, AppendKeepsTheCaretAndSelectionAndScrollsTheEndIntoView) {
   ShowAndSettle();
   EditBox* box = window_.editBox(Control::编辑框_采集);
   window_.WriteControlText(Control::编辑框_采集, Property::Text, "第一行\r\n第二行"_cp);
-  // The caret at the start, as after a click there.
+  // The user has selected "一行" backwards: the caret at its start, the bound at its end.
   GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(box->textWidget()));
-  GtkTextIter start;
-  gtk_text_buffer_get_start_iter(buffer, &start);
-  gtk_text_buffer_place_cursor(buffer, &start);
+  GtkTextIter caret;
+  GtkTextIter bound;
+  gtk_text_buffer_get_iter_at_offset(buffer, &caret, 1);
+  gtk_text_buffer_get_iter_at_offset(buffer, &bound, 3);
+  gtk_text_buffer_select_range(buffer, &caret, &bound);
   Text expected = "第一行\r\n第二行"_cp;
   for (int i = 0; i < 60; ++i) {
     Text line = "http://127.0.0.1:1/space/"_cp + std::to_string(i) + "\r\n";
@@ -262,7 +264,10 @@ TEST_F(MainWindowTest, AppendMovesTheCaretToTheEndAndScrollsItIntoView) {
     expected += line;
   }
   EXPECT_EQ(window_.ReadControlText(Control::编辑框_采集, Property::Text), expected);
-  EXPECT_EQ(box->CaretOffset(), g_utf8_strlen(ToUtf8(expected).c_str(), -1));
+  EXPECT_EQ(box->CaretOffset(), 1);
+  gtk_text_buffer_get_selection_bounds(buffer, &caret, &bound);
+  EXPECT_EQ(gtk_text_iter_get_offset(&caret), 1);
+  EXPECT_EQ(gtk_text_iter_get_offset(&bound), 3);
   GtkAdjustment* scroll = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(box->textWidget()));
   // Once laid out, the text is taller than the box, and the box shows its end.
   ASSERT_TRUE(PumpUntil([&] {
@@ -271,10 +276,31 @@ TEST_F(MainWindowTest, AppendMovesTheCaretToTheEndAndScrollsItIntoView) {
     return upper > page && gtk_adjustment_get_value(scroll) + page >= upper - 1;
   }, 3000)) << gtk_adjustment_get_value(scroll) << " " << gtk_adjustment_get_page_size(scroll) << " " << gtk_adjustment_get_upper(scroll);
 
+  // A caret at the end stays before what is appended, so the user's typing is not split.
   window_.WriteControlText(Control::编辑框_地址, Property::Text, "abc"_cp);
+  gtk_editable_set_position(GTK_EDITABLE(window_.ControlTextWidget(Control::编辑框_地址)), -1);
   window_.AppendEditText(Control::编辑框_地址, "地址"_cp);
   EXPECT_EQ(window_.ReadControlText(Control::编辑框_地址, Property::Text), "abc地址"_cp);
-  EXPECT_EQ(window_.editBox(Control::编辑框_地址)->CaretOffset(), 5);
+  EXPECT_EQ(window_.editBox(Control::编辑框_地址)->CaretOffset(), 3);
+}
+
+TEST_F(MainWindowTest, RemovingTheFirstLineKeepsTheCaretAndSelectionOnTheirText) {
+  EditBox* box = window_.editBox(Control::编辑框_采集);
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(box->textWidget()));
+  window_.WriteControlText(Control::编辑框_采集, Property::Text, "第一\r\n第二行\r\n第三\r\n"_cp);
+  GtkTextIter caret;
+  GtkTextIter bound;
+  gtk_text_buffer_get_iter_at_offset(buffer, &caret, 6);  // "第二行|"
+  gtk_text_buffer_get_iter_at_offset(buffer, &bound, 5);
+  gtk_text_buffer_select_range(buffer, &caret, &bound);
+  window_.RemoveLeadingEditText(Control::编辑框_采集, "第一\r\n"_cp);
+  EXPECT_EQ(window_.ReadControlText(Control::编辑框_采集, Property::Text), "第二行\r\n第三\r\n"_cp);
+  gtk_text_buffer_get_selection_bounds(buffer, &bound, &caret);
+  EXPECT_EQ(box->CaretOffset(), 2);
+  EXPECT_EQ(gtk_text_iter_get_offset(&bound), 1);
+  // A prefix that is no longer there removes nothing.
+  window_.RemoveLeadingEditText(Control::编辑框_采集, "第一\r\n"_cp);
+  EXPECT_EQ(window_.ReadControlText(Control::编辑框_采集, Property::Text), "第二行\r\n第三\r\n"_cp);
 }
 
 TEST_F(MainWindowTest, TypedLineBreaksBecomeCrLfWhileWrittenTextStaysAsItIs) {

@@ -255,7 +255,9 @@ void CheckLog(const std::vector<Record>& log, const DemoSite& site) {
     EXPECT_EQ(a.status1, VisitedStatus(SplitLines(a.visited).Count()));
     count = lines.Count();
     lines.RemoveAt(1);
-    EXPECT_EQ(a.collected, JoinLines(lines));
+    // The first line leaves with its line break; the other lines stay as they were.
+    EXPECT_EQ(SplitLines(a.collected), lines);
+    EXPECT_EQ(a.collected, queue.substr(FirstLineWithBreak(queue).size()));
     if (r.event != Event::RoamTimer) {
       EXPECT_TRUE(a.roamTimerRunning);
     }
