@@ -142,15 +142,27 @@ void BrowserControl::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, g
   // new address, so a completion here would be taken for the new page's. Its events end
   // with its own FINISHED, whichever side of the new load's STARTED that comes.
   if (self->loadCancelled_) {
-    if (event == WEBKIT_LOAD_FINISHED) self->loadCancelled_ = self->loadFailed_ = false;
+    if (event == WEBKIT_LOAD_FINISHED) {
+      self->loadCancelled_ = self->loadFailed_ = false;
+      self->errorPage_ = ErrorPage::Idle;
+    }
     return;
   }
-  if (self->errorPage_ == ErrorPage::Requested && event == WEBKIT_LOAD_STARTED) self->errorPage_ = ErrorPage::Loading;
+  // Our error page's load is the one that starts at the failed address after the failure;
+  // any other start means it never came or was left.
+  if (event == WEBKIT_LOAD_STARTED && self->errorPage_ != ErrorPage::Idle) {
+    const bool ours = self->errorPage_ == ErrorPage::Requested && address == self->failedAddress_;
+    self->errorPage_ = ours ? ErrorPage::Loading : ErrorPage::Idle;
+  }
   if (self->errorPage_ == ErrorPage::Loading) {
     if (event == WEBKIT_LOAD_FINISHED) self->errorPage_ = ErrorPage::Idle;
     return;
   }
   if (event == WEBKIT_LOAD_STARTED) self->loadFailed_ = false;
+  // A load that failed before its page was committed leaves the view on the address before.
+  if (event == WEBKIT_LOAD_FINISHED && self->loadFailed_ && !self->failedAddress_.empty()) {
+    address = self->failedAddress_;
+  }
   self->PostStatusText(LoadStateText(event, address, self->loadFailed_));
   if (event == WEBKIT_LOAD_FINISHED) self->PostPageComplete(address);
 }
@@ -172,6 +184,7 @@ gboolean BrowserControl::OnLoadFailed(WebKitWebView* view, WebKitLoadEvent, gcha
                                       gpointer data) {
   auto* self = static_cast<BrowserControl*>(data);
   self->loadFailed_ = true;
+  self->failedAddress_ = uri != nullptr ? uri : "";
   self->loadCancelled_ = g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
   if (self->loadCancelled_ ||
       g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {

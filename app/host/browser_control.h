@@ -97,6 +97,7 @@ class BrowserControl {
   // Our error page in place of the engine's: asked for, then loading (its events are not
   // reported: the failed load already was).
   enum class ErrorPage { Idle, Requested, Loading } errorPage_ = ErrorPage::Idle;
+  std::string failedAddress_;  // the address whose load failed
   Lifeline lifeline_;
 };
 

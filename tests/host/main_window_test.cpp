@@ -1,7 +1,12 @@
 // The main window read from its live widgets: places, sizes, texts, fonts, borders, the
 // window tree, the resize rule, and the host operations on the controls.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -19,6 +24,19 @@ namespace vesperin::testing {
 namespace {
 
 using namespace literals;
+
+// A loopback port that nothing listens on (and that the engine does not refuse outright).
+int UnusedPort() {
+  const int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+  close(probe);
+  return ntohs(address.sin_port);
+}
 
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -301,6 +319,28 @@ TEST_F(MainWindowTest, RemovingTheFirstLineKeepsTheCaretAndSelectionOnTheirText)
   // A prefix that is no longer there removes nothing.
   window_.RemoveLeadingEditText(Control::编辑框_采集, "第一\r\n"_cp);
   EXPECT_EQ(window_.ReadControlText(Control::编辑框_采集, Property::Text), "第二行\r\n第三\r\n"_cp);
+}
+
+// A page that cannot be opened: the status text says so and stays so, and the page shown in
+// its place speaks the program's language.
+TEST_F(MainWindowTest, AFailedLoadIsReportedAsFailedWithAnErrorPageInChinese) {
+  ShowAndSettle();
+  const std::string address = "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/space/1";
+  window_.BrowserNavigate(FromUtf8(address));
+  WebKitWebView* view = window_.browser().webView();
+  const auto title = [&] {
+    const gchar* text = webkit_web_view_get_title(view);
+    return std::string(text != nullptr ? text : "");
+  };
+  ASSERT_TRUE(PumpUntil([&] { return title() == "无法打开网页" && !webkit_web_view_is_loading(view); })) << title();
+  ASSERT_TRUE(PumpUntil([&] { return log_->Completed(address); }));
+  PumpFor(300);  // whatever the error page's own load would report has come by now
+  const auto failed = std::find(log_->statusTexts.begin(), log_->statusTexts.end(), "无法打开网页 " + address);
+  ASSERT_NE(failed, log_->statusTexts.end());
+  EXPECT_EQ(std::find(failed, log_->statusTexts.end(), "完成"), log_->statusTexts.end());
+  EXPECT_EQ(log_->statusTexts.back(), "无法打开网页 " + address);
+  EXPECT_NE(EvaluateScript(view, "document.body.innerText").find("请检查地址"), std::string::npos);
+  EXPECT_EQ(EvaluateScript(view, "document.documentElement.lang"), "zh-CN");
 }
 
 TEST_F(MainWindowTest, TypedLineBreaksBecomeCrLfWhileWrittenTextStaysAsItIs) {
