@@ -93,6 +93,7 @@ void MainWindow::BuildControls(const Settings& settings) {
   GtkWidget* label2 = gtk_label_new("");
   gtk_label_set_xalign(GTK_LABEL(label2), 0.0f);
   gtk_label_set_yalign(GTK_LABEL(label2), 0.0f);
+  gtk_style_context_add_class(gtk_widget_get_style_context(label2), kRunClockStyleClass);
   AddControl(Control::标签2, label2, client_, windowNode_, "Static", {600, 157, 144, 24});
 
   // The browser and the status bar.

@@ -343,6 +343,42 @@ TEST_F(MainWindowTest, AFailedLoadIsReportedAsFailedWithAnErrorPageInChinese) {
   EXPECT_EQ(EvaluateScript(view, "document.documentElement.lang"), "zh-CN");
 }
 
+// The run clock up to 99 hours and the status texts of the program, with counts up to seven
+// digits, are shown whole in their places.
+TEST_F(MainWindowTest, RunClockAndStatusTextsFitTheirPlaces) {
+  ShowAndSettle();
+  GtkWidget* clock = window_.ControlWidget(Control::标签2);
+  window_.WriteControlText(Control::标签2, Property::Caption, "已运行：99小时59分钟59秒"_cp);
+  int minimum = 0;
+  int natural = 0;
+  gtk_widget_get_preferred_width(clock, &minimum, &natural);
+  EXPECT_LE(natural, 144) << "the run clock needs " << natural << " pixels";
+  struct Case {
+    int part;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, "已经采集了9999999个地址"}, Case{1, "已经访问了9999999个空间"},
+                        Case{2, "正在采集网页，请稍候……"}, Case{2, "已暂停：按 F9 继续"}}) {
+    SCOPED_TRACE(c.text);
+    window_.SetStatusPartText(c.part, FromUtf8(c.text));
+    GtkWidget* label = gtk_bin_get_child(GTK_BIN(window_.statusBar().PartWidget(c.part)));
+    // The part's label gets the same width whatever it shows; the text needs no more.
+    gtk_widget_get_preferred_width(label, &minimum, &natural);
+    EXPECT_LE(natural, gtk_widget_get_allocated_width(label));
+  }
+}
+
+// Where nothing can open the help page, the status bar says where it is.
+TEST_F(MainWindowTest, HelpThatCannotBeOpenedSaysWhereThePageIs) {
+  ShowAndSettle();
+  const Settings settings{""_cp, "file:///nowhere/vesperin/help.html"_cp, ""_cp};
+  Spider spider(window_, state_, settings);
+  spider.OnHelpClicked();
+  ASSERT_TRUE(PumpUntil([&] { return !window_.statusBar().PartText(2).empty(); }));
+  EXPECT_EQ(window_.statusBar().PartText(2), "无法打开帮助页面，请在浏览器中打开 /nowhere/vesperin/help.html");
+  EXPECT_EQ(log_->Count("help"), 0);  // said by the host, not through a handler
+}
+
 TEST_F(MainWindowTest, TypedLineBreaksBecomeCrLfWhileWrittenTextStaysAsItIs) {
   EditBox* box = window_.editBox(Control::编辑框_踩空间);
   GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(box->textWidget()));
