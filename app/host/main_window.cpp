@@ -37,6 +37,10 @@ MainWindow::MainWindow(const Settings& settings)
   gtk_window_set_title(GTK_WINDOW(window_), kTitle);
   gtk_window_set_default_size(GTK_WINDOW(window_), kDefaultWidth, kDefaultHeight);
   gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
+  GdkGeometry smallest{};
+  smallest.min_width = kDefaultWidth;
+  smallest.min_height = kDefaultHeight;
+  gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &smallest, GDK_HINT_MIN_SIZE);
   gtk_style_context_add_class(gtk_widget_get_style_context(window_), kMainWindowStyleClass);
   if (GdkPixbuf* icon = NewWindowIcon(64)) {
     gtk_window_set_icon(GTK_WINDOW(window_), icon);
@@ -195,7 +199,9 @@ gboolean MainWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
 
 void MainWindow::OnRealize(GtkWidget* widget, gpointer) {
   GdkWindow* gdkWindow = gtk_widget_get_window(widget);
-  gdk_window_set_functions(gdkWindow, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_MINIMIZE |
+  // Window managers offer maximising only to windows they may resize; the frame is drawn
+  // without resize handles, and the window never gets smaller than its form.
+  gdk_window_set_functions(gdkWindow, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_RESIZE | GDK_FUNC_MINIMIZE |
                                                                   GDK_FUNC_MAXIMIZE | GDK_FUNC_CLOSE));
   gdk_window_set_decorations(gdkWindow, static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE |
                                                                       GDK_DECOR_MENU | GDK_DECOR_MINIMIZE |
