@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "app/host/box_menu.h"
 #include "app/host/placement.h"
 #include "app/host/visual_style.h"
 #include "app/host/window_icon.h"
@@ -78,6 +79,12 @@ void MainWindow::BuildControls(const Settings& settings) {
   visitedBox_ = EditBox::NewMultiLine();
   AddControl(Control::编辑框_踩空间, visitedBox_->widget(), group2, slot(Control::分组框2).node, "Edit",
              {8, 16, 336, 128});
+
+  // Context menus of the lists: save, read, and for the queue the roam's pause.
+  AddListMenuEntries(*collectedBox_, GTK_WINDOW(window_),
+                     {[this] { return handlers_ != nullptr && handlers_->RoamPaused(); },
+                      [this] { Post(&SpiderEvents::OnPauseToggled); }});
+  AddListMenuEntries(*visitedBox_, GTK_WINDOW(window_), {});
 
   // The address row.
   GtkWidget* label1 = gtk_label_new("地址：");

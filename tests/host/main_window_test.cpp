@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/host/gobject_owner.h"
 #include "app/host/host_timer.h"
 #include "app/host/main_window.h"
 #include "app/host/visual_style.h"
@@ -19,6 +21,7 @@
 #include "automation/late_bound.h"
 #include "platform/message_queue.h"
 #include "tests/host/host_test_support.h"
+#include "tests/host/synthetic_keys.h"
 
 namespace vesperin::testing {
 namespace {
@@ -377,6 +380,92 @@ TEST_F(MainWindowTest, HelpThatCannotBeOpenedSaysWhereThePageIs) {
   ASSERT_TRUE(PumpUntil([&] { return !window_.statusBar().PartText(2).empty(); }));
   EXPECT_EQ(window_.statusBar().PartText(2), "无法打开帮助页面，请在浏览器中打开 /nowhere/vesperin/help.html");
   EXPECT_EQ(log_->Count("help"), 0);  // said by the host, not through a handler
+}
+
+// Keys of the window: Return in the address box browses as ">>" does; F9 anywhere pauses or
+// resumes the roam; Return elsewhere is the box's own.
+TEST_F(MainWindowTest, ReturnInTheAddressBoxBrowsesAndF9TogglesThePause) {
+  ShowAndSettle();
+  gtk_widget_grab_focus(window_.ControlTextWidget(Control::编辑框_地址));
+  SendKey(window_.window(), GDK_KEY_Return);
+  ASSERT_TRUE(PumpUntil([&] { return log_->Count("browse") == 1; }));
+  gtk_widget_grab_focus(window_.ControlTextWidget(Control::编辑框_采集));
+  SendKey(window_.window(), GDK_KEY_Return);
+  SendKey(window_.window(), GDK_KEY_F9);
+  ASSERT_TRUE(PumpUntil([&] { return log_->Count("pause") == 1; }));
+  EXPECT_EQ(log_->Count("browse"), 1);
+  EXPECT_EQ(window_.ReadControlText(Control::编辑框_采集, Property::Text), "\r\n"_cp);
+}
+
+// The lists' context menus: save, read (added at the end, the caret kept), and for the queue
+// the pause, whose entry follows the roam's state.
+TEST_F(MainWindowTest, ListMenusSaveReadAndPause) {
+  ShowAndSettle();
+  const auto menuLabels = [&](Control box) {
+    GtkWidget* menu = gtk_menu_new();
+    g_object_ref_sink(menu);
+    g_signal_emit_by_name(window_.ControlTextWidget(box), "populate-popup", menu);
+    std::vector<std::string> labels;
+    GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
+    for (GList* item = items; item != nullptr; item = item->next) {
+      if (GTK_IS_SEPARATOR_MENU_ITEM(item->data)) continue;
+      const gchar* label = gtk_menu_item_get_label(GTK_MENU_ITEM(item->data));
+      labels.emplace_back(label != nullptr ? label : "");
+      if (labels.back() == "暂停漫游（F9）") gtk_menu_item_activate(GTK_MENU_ITEM(item->data));
+      if (labels.back() == "从文件读取列表（加在末尾）…") gtk_menu_item_activate(GTK_MENU_ITEM(item->data));
+    }
+    g_list_free(items);
+    gtk_widget_destroy(menu);
+    g_object_unref(menu);
+    return labels;
+  };
+  const auto has = [](const std::vector<std::string>& labels, const char* label) {
+    return std::find(labels.begin(), labels.end(), label) != labels.end();
+  };
+  const auto fileDialog = [] {
+    GtkWidget* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w != nullptr; w = w->next) {
+      if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data))) found = GTK_WIDGET(w->data);
+    }
+    g_list_free(windows);
+    return found;
+  };
+
+  // A list file in GB18030, read into the queue through the menu's dialog.
+  gchar* folder = g_dir_make_tmp("vesperin-menu-XXXXXX", nullptr);
+  ASSERT_NE(folder, nullptr);
+  const std::string path = std::string(folder) + "/queue.txt";
+  ASSERT_TRUE(g_file_set_contents(path.c_str(), "http://a/1\n\xBF\xD5\xBC\xE4", -1, nullptr));
+  window_.WriteControlText(Control::编辑框_采集, Property::Text, "http://waiting/1"_cp);
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(window_.ControlTextWidget(Control::编辑框_采集)));
+  GtkTextIter start;
+  gtk_text_buffer_get_start_iter(buffer, &start);
+  gtk_text_buffer_place_cursor(buffer, &start);
+
+  const std::vector<std::string> queue = menuLabels(Control::编辑框_采集);
+  EXPECT_TRUE(has(queue, "保存列表到文件…"));
+  EXPECT_TRUE(has(queue, "从文件读取列表（加在末尾）…"));
+  EXPECT_TRUE(has(queue, "暂停漫游（F9）"));
+  ASSERT_TRUE(PumpUntil([&] { return log_->Count("pause") == 1 && fileDialog() != nullptr; }));
+  GtkWidget* dialog = fileDialog();
+  ASSERT_TRUE(gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(dialog), path.c_str()));
+  ASSERT_TRUE(PumpUntil([&] {
+    GCharPtr chosen(gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog)));
+    return chosen && path == chosen.get();
+  }));
+  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  EXPECT_EQ(window_.ReadControlText(Control::编辑框_采集, Property::Text), "http://waiting/1\r\nhttp://a/1\r\n空间\r\n"_cp);
+  EXPECT_EQ(window_.editBox(Control::编辑框_采集)->CaretOffset(), 0);
+  EXPECT_EQ(fileDialog(), nullptr);
+
+  const std::vector<std::string> visited = menuLabels(Control::编辑框_踩空间);
+  EXPECT_TRUE(has(visited, "保存列表到文件…"));
+  EXPECT_FALSE(has(visited, "暂停漫游（F9）"));
+  if (GtkWidget* other = fileDialog()) gtk_widget_destroy(other);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  g_free(folder);
 }
 
 TEST_F(MainWindowTest, TypedLineBreaksBecomeCrLfWhileWrittenTextStaysAsItIs) {
