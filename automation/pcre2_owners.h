@@ -101,9 +101,10 @@ inline int SearchCallout(pcre2_callout_block* block, void* budget) {
   return 1;
 }
 
-// Where the code unit that every match holds at or after its start (the engine's "last code
-// unit") occurs in a text. The JIT looks for it only near each start: on a long text without
-// it, a pattern like "(?:a|b)*c" would scan the rest of the text from every start.
+// Whether the code unit that every match holds at or after its start (the engine's "last
+// code unit") still occurs at or after a place in a text: no match can start past its last
+// occurrence. The JIT looks for it only near each start: on a long text without it, a
+// pattern like "(?:a|b)*c" would scan the rest of the text from every start.
 template <typename Unit>
 class RequiredUnit {
  public:
@@ -123,20 +124,23 @@ class RequiredUnit {
 
   // False when no match can start at or after `from`.
   bool MayMatchFrom(std::basic_string_view<Unit> text, std::size_t from) {
-    if (units_.empty() || (found_ != std::basic_string_view<Unit>::npos && found_ >= from)) return true;
-    if (searchedFrom_ <= from && found_ == std::basic_string_view<Unit>::npos && searched_) return false;
-    found_ = std::basic_string_view<Unit>::npos;
-    for (const Unit unit : units_) found_ = std::min(found_, text.find(unit, from));
-    searched_ = true;
-    searchedFrom_ = from;
-    return found_ != std::basic_string_view<Unit>::npos;
+    if (units_.empty()) return true;
+    if (!searched_) {
+      // The last occurrence of any of the units, found from the end of the text: usually at once.
+      for (std::size_t at = text.size(); at > 0 && last_ == 0; --at) {
+        for (const Unit unit : units_) {
+          if (text[at - 1] == unit) last_ = at;
+        }
+      }
+      searched_ = true;
+    }
+    return from < last_;
   }
 
  private:
   std::vector<Unit> units_;
   bool searched_ = false;
-  std::size_t searchedFrom_ = 0;
-  std::size_t found_ = std::basic_string_view<Unit>::npos;
+  std::size_t last_ = 0;  // one past the last occurrence; 0 when there is none
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "automation/regex_matcher.h"
+#include "automation/shared_text.h"
 #include "text/code_page.h"
 
 namespace {
@@ -68,7 +69,8 @@ struct Round {
   std::size_t groupBytes = 0;
 };
 
-Round HarvestOnce(vesperin::RegexMatcher& matcher, const Text& page) {
+// The page crosses to the regex class in shared storage, without a copy.
+Round HarvestOnce(vesperin::RegexMatcher& matcher, const vesperin::SharedText& page) {
   Round round;
   for (const auto& [pattern, group] : {std::pair{kCellPattern, 1}, std::pair{kCommentPattern, 2}}) {
     matcher.Create(pattern);
@@ -94,11 +96,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary | std::ios::ate);
-  Text pages[2];
-  pages[0].resize(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
-  in.seekg(0).read(pages[0].data(), static_cast<std::streamsize>(pages[0].size()));
-  pages[1].reserve(pages[0].size() + 1);
-  pages[1].append(pages[0]).append(" ");
+  Text bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+  in.seekg(0).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  const vesperin::SharedText pages[2] = {vesperin::SharedText(bytes), vesperin::SharedText(bytes + " ")};
   const Text& page = pages[0];
   const int loops = argc > 2 ? std::stoi(argv[2]) : 20;
 
