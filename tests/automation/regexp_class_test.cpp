@@ -269,6 +269,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Numbered back-references still name the caller's group beside hidden ones.
         GroupsCase{"backreference_after_a_repeated_group", "(?:(a)|b)*(c)\\2", kFirstOnly, "abcc",
                    {"abcc@0 - \"c\""}},
+        // A back-reference to a group reset in this iteration matches the empty text.
+        GroupsCase{"backreference_to_a_group_of_an_earlier_iteration", "(?:(a)|b\\1)+", kFirstOnly, "aba",
+                   {"aba@0 \"a\""}},
+        GroupsCase{"named_backreference_to_an_earlier_iteration", "(?:(?<n>a)|(b)\\k<n>)+", kFirstOnly, "abab",
+                   {"abab@0 - \"b\""}},
+        GroupsCase{"backreference_within_the_same_iteration", "(?:(a)(?:b\\1)?)+", kFirstOnly, "abaa",
+                   {"abaa@0 \"a\""}},
         GroupsCase{"octal_escape_where_no_group", "\\101\\8", kFirstOnly, "A8", {"A8@0"}},
         // Case folding adds the pairs of Unicode's simple folding.
         GroupsCase{"kelvin_sign", "k", kGlobalIgnoreCase, "K\u212A", {"K@0", "\u212A@1"}},
