@@ -4,7 +4,8 @@
 //
 //   regex_bench --write FILE    writes the page (code-page bytes) for regex_bench.js
 //   regex_bench FILE [LOOPS]    runs LOOPS rounds over FILE (default 20) and prints the
-//                               time per round and a checksum to compare with regex_bench.js
+//                               time and processor time per round and a checksum to compare
+//                               with regex_bench.js
 //
 // Rounds alternate between the page and the page with one blank appended, so that each
 // round converts its page once, as the harvester does with every new page.
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -64,6 +66,13 @@ Text MakePage() {
   return vesperin::FromUtf8(utf8);
 }
 
+// The processor time of this process: on a shared machine, steadier than the time passed.
+double ProcessCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 struct Round {
   int32_t matches = 0;
   std::size_t groupBytes = 0;
@@ -105,10 +114,12 @@ int main(int argc, char** argv) {
   vesperin::RegexMatcher matcher;
   Round round;
   const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = ProcessCpuMs();
   for (int i = 0; i < loops; ++i) round = HarvestOnce(matcher, pages[i % 2]);
+  const double cpu = ProcessCpuMs() - cpuStart;
   const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
   matcher.Destroy();
-  std::printf("c++: %zu bytes, %d matches, %zu group bytes, %.3f ms per round\n", page.size(), round.matches,
-              round.groupBytes, elapsed.count() / loops);
+  std::printf("c++: %zu bytes, %d matches, %zu group bytes, %.3f ms per round, %.3f ms CPU per round\n", page.size(),
+              round.matches, round.groupBytes, elapsed.count() / loops, cpu / loops);
   return 0;
 }
