@@ -501,7 +501,11 @@ TranslatedPattern TranslatePattern(std::u16string_view pattern, TranslationOptio
   uint32_t captureCount = 0;
   const std::vector<Token> tokens = Tokenizer(pattern).Read(captureCount);
   const std::vector<GroupInfo> groups = AnalyzeGroups(tokens);
-  return Writer(tokens, groups, options).Write();
+  TranslatedPattern translated = Writer(tokens, groups, options).Write();
+  for (const Token& t : tokens) {
+    if (t.kind == Kind::kOpen && t.open == Open::kOther) translated.valid = false;
+  }
+  return translated;
 }
 
 }  // namespace vesperin

@@ -332,6 +332,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailedCallCase{"reversed_count", "a{2,1}", kGlobal, "a(b", false},
         FailedCallCase{"reversed_range", "[b-a]", kGlobal, "a(b", false},
         FailedCallCase{"lone_backslash", "\\", kGlobal, "a(b", false},
+        // What PCRE2 alone reads after "(?" is no ECMAScript: inline options, callouts, comments.
+        FailedCallCase{"inline_options", "(?i)a", kGlobal, "A", false},
+        FailedCallCase{"callout", "(?C1)a", kGlobal, "a", false},
+        FailedCallCase{"comment_group", "a(?#x)", kGlobal, "a", false},
         FailedCallCase{"groups_nested_too_deep", Nested(1000), kGlobal, "a", false},
         FailedCallCase{"compiled_pattern_too_large", std::string(70000, 'a'), kGlobal, "a", false},
         FailedCallCase{"nested_repetition_runs_away", "^(a+)+$", kGlobal, std::string(30, 'a') + "!", true},
