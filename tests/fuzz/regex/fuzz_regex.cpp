@@ -31,7 +31,8 @@ using Clock = std::chrono::steady_clock;
   std::abort();
 }
 
-// The time a search of `units` may take: its budget, and room for a last attempt and a slow,
+// The time a search of `units` may take: its budget (in processor time, which a lone fuzzing
+// process spends about as fast as time passes), and room for a last attempt and a slow,
 // instrumented build.
 Clock::duration Bound(std::size_t units) {
   return SearchBudget::kAllowance + SearchBudget::kPerUnit * static_cast<int64_t>(units) + std::chrono::seconds(2);
