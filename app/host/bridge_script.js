@@ -480,7 +480,10 @@ function resolveForItem(object, name) {
 function itemRecord(item, name, byPrototype) {
   let value;
   try {
-    value = invokeResolved(item, byPrototype ? resolveForItem(item, name) : resolve(item, name), NO_ARGUMENTS);
+    const member = byPrototype ? resolveForItem(item, name) : resolve(item, name);
+    // A plain accessor of the prototype: its getter, without looking the member up again.
+    const getter = member !== undefined && member.descriptor !== undefined ? member.descriptor.get : undefined;
+    value = getter !== undefined ? call(getter, item, NO_ARGUMENTS) : invokeResolved(item, member, NO_ARGUMENTS);
   } catch (e) {
     return 'f';
   }
@@ -508,12 +511,16 @@ function itemRecord(item, name, byPrototype) {
 // passes it, and the caller asks for the rest in another request.
 const ITEMS_REPLY_LIMIT = 4 * 1024 * 1024;
 
-// The letters A to Z lowered, nothing else (toLowerCase would also fold other letters, such
-// as the Kelvin sign into k).
-const stringReplace = String.prototype.replace;
-const LATIN_CAPITALS = /[A-Z]/g;
-function lowerLatin(text) {
-  return call(stringReplace, text, [LATIN_CAPITALS, (capital) => lower(capital)]);
+// Whether text, with the letters A to Z lowered and nothing else, is one of names (plain
+// ASCII). toLowerCase also folds other letters (the Kelvin sign into k), so a text that
+// matches after it must be ASCII throughout.
+const charCodeAt = String.prototype.charCodeAt;
+function lowerLatinIn(names, text) {
+  if (!call(setHas, names, [lower(text)])) return false;
+  for (let i = 0; i < text.length; i++) {
+    if (call(charCodeAt, text, [i]) > 0x7f) return false;
+  }
+  return true;
 }
 
 function readItems(collection, args) {
@@ -553,9 +560,8 @@ function readItems(collection, args) {
     if (kindNames !== null) {
       // names[0] is "type". Only a text can be a type name; the names are plain ASCII.
       typeRecord = itemRecord(item, names[0], byPrototype[0]);
-      let type = typeRecord[0] === 's' ? call(stringSlice, typeRecord, [1]) : null;
-      if (type !== null && lowered) type = lowerLatin(type);
-      if (type === null || !call(setHas, kindNames, [type])) {
+      const type = typeRecord[0] === 's' ? call(stringSlice, typeRecord, [1]) : null;
+      if (type === null || !(lowered ? lowerLatinIn(kindNames, type) : call(setHas, kindNames, [type]))) {
         records[records.length] = '2';
         continue;
       }

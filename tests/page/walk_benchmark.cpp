@@ -30,6 +30,11 @@ using vesperin::testing::PageHost;
 using vesperin::testing::TestBrowser;
 using Clock = std::chrono::steady_clock;
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 double Ms(const std::function<void()>& run, int repeats) {
   std::vector<double> times;
   for (int r = 0; r < repeats; ++r) {
@@ -113,7 +118,7 @@ TEST(WalkBenchmark, LibraryBesideInPageScripts) {
 
   for (int elements : sizes) {
     ASSERT_TRUE(browser->Load(MixedPage(elements)) && page.AttachWindow(browser->control(), true)) << elements;
-    const int repeats = elements >= 100000 ? 3 : 5;
+    const int repeats = elements >= 100000 ? 5 : 9;
     // kind 5 (text boxes) and kind 0 (radio buttons): the last of each.
     const int lastTextBox = (elements + 10) / 12 * 2, lastRadio = (elements + 8) / 12;
     const std::vector<Row> rows = {
@@ -175,8 +180,15 @@ TEST(WalkBenchmark, LibraryBesideInPageScripts) {
     for (const Row& row : rows) {
       std::string viaLibrary, inPage;
       SetReadAhead(true);
-      const double library = Ms([&] { viaLibrary = row.library(); }, repeats);
-      const double script = Ms([&] { inPage = host.PageEval(row.inPage); }, repeats);
+      // Library and in-page runs in turn, so that a change of load touches both alike; the
+      // figures are medians, the ratio the median of the pairs' ratios.
+      std::vector<double> libraryTimes, scriptTimes, ratios;
+      for (int r = 0; r < repeats; ++r) {
+        libraryTimes.push_back(Ms([&] { viaLibrary = row.library(); }, 1));
+        scriptTimes.push_back(Ms([&] { inPage = host.PageEval(row.inPage); }, 1));
+        ratios.push_back(libraryTimes.back() / scriptTimes.back());
+      }
+      const double library = Median(libraryTimes), script = Median(scriptTimes), ratio = Median(ratios);
       double single = -1;
       if (elements <= 1000) {
         SetReadAhead(false);
@@ -194,18 +206,22 @@ TEST(WalkBenchmark, LibraryBesideInPageScripts) {
         std::printf("  %s: library %.80s | in-page %.80s\n", row.name, viaLibrary.c_str(), inPage.c_str());
         allAgree = false;
       }
-      std::printf("%-34s %8.2f ms %8.2f ms %7.2fx", row.name, library, script, library / script);
+      std::printf("%-34s %8.2f ms %8.2f ms %7.2fx", row.name, library, script, ratio);
       if (single >= 0) std::printf(" %8.1f ms", single);
       std::printf("\n");
     }
   }
 
   const AutomationObject document = page.document();
-  constexpr int kCalls = 2000;
-  const double trip = Ms([&] { for (int i = 0; i < kCalls; ++i) GetNumberProperty(document, "nodeType"); }, 5);
-  const double bare = Ms([&] { for (int i = 0; i < kCalls; ++i) BareEvaluate(host.view()); }, 5);
-  std::printf("\none round trip %.1f us, one bare evaluate %.1f us: %.2fx\n", trip * 1000 / kCalls, bare * 1000 / kCalls,
-              trip / bare);
+  constexpr int kCalls = 500;
+  std::vector<double> trips, bares, tripRatios;
+  for (int r = 0; r < 9; ++r) {
+    trips.push_back(Ms([&] { for (int i = 0; i < kCalls; ++i) GetNumberProperty(document, "nodeType"); }, 1));
+    bares.push_back(Ms([&] { for (int i = 0; i < kCalls; ++i) BareEvaluate(host.view()); }, 1));
+    tripRatios.push_back(trips.back() / bares.back());
+  }
+  std::printf("\none round trip %.1f us, one bare evaluate %.1f us: %.2fx\n", Median(trips) * 1000 / kCalls,
+              Median(bares) * 1000 / kCalls, Median(tripRatios));
   EXPECT_TRUE(allAgree);
 }
 
