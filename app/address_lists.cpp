@@ -41,10 +41,4 @@ Text JoinLines(const TextList& list) {
   return out;
 }
 
-Text RemoveLine(TextView text, int32_t position) {
-  TextList list = SplitLines(text);
-  list.RemoveAt(position);
-  return JoinLines(list);
-}
-
 }  // namespace vesperin

@@ -31,8 +31,8 @@ bool Spider::HarvestPage() {
   const Text& body = fetched.body;
   const TextView page = TextView(body).substr(0, body.find('\0'));
 
-  // A step leaves the queue without its final line break (the first line is dropped and the
-  // rest joined); the first address found must not be glued to the last one waiting.
+  // The user may have left the queue without a final line break; the first address found must
+  // not be glued to the last line waiting.
   bool separated = false;
   const auto queue = [&](const Text& line) {
     if (!separated) {

@@ -2,6 +2,7 @@
 
 #include <gdk/gdkkeysyms.h>
 
+#include <system_error>
 #include <thread>
 
 #include "app/host/box_menu.h"
@@ -409,19 +410,25 @@ bool MainWindow::RunWhileBusy(const BlockingWork& work) {
   busy_ = true;
   std::atomic<bool> stop{false};
   std::atomic<bool> done{false};
-  std::thread worker([&] {
+  const auto run = [&] {
     try {
       work(stop);
     } catch (...) {
     }
     done = true;
     g_main_context_wakeup(nullptr);
-  });
+  };
+  std::thread worker;
+  try {
+    worker = std::thread(run);
+  } catch (const std::system_error&) {
+    run();  // no thread to be had: the work blocks the window as it always did
+  }
   while (!done.load()) {
     if (Closed()) stop = true;
     g_main_context_iteration(nullptr, TRUE);
   }
-  worker.join();
+  if (worker.joinable()) worker.join();
   busy_ = false;
   if (!Closed()) statusBar_.SetPartText(2, status);
   return !stop.load();

@@ -41,22 +41,26 @@ TEST(JoinLines, PutsCrLfBetweenNeighboursOnly) {
   EXPECT_EQ(JoinLines(SplitLines("a\r\nb\r\n")), "a\r\nb");  // one trailing break is lost
 }
 
-TEST(RemoveLine, RemovesExactlyOneLineInRange) {
+// The first line as a step removes it from the box: with its CR LF, where a character begins.
+TEST(FirstLineWithBreak, IsTheFirstLineAndItsBreak) {
   struct {
     Text text;
-    int32_t position;
     Text expected;
   } cases[] = {
-      {"x\r\ny\r\n", 1, "y"},
-      {"x", 1, ""},
-      {"", 1, ""},
-      {"x\r\n\r\ny", 1, "\r\ny"},
-      {"x\r\ny\r\n", 2, "x"},
-      {"x\r\ny\r\n", 0, "x\r\ny"},   // nothing removed, trailing break dropped
-      {"x\r\ny\r\n", 3, "x\r\ny"},
-      {"x\r\ny", -1, "x\r\ny"},
+      {"x\r\ny\r\n", "x\r\n"},
+      {"x", "x"},
+      {"", ""},
+      {"\r\n\r\ny", "\r\n"},
+      {"x\ny\r\nz", "x\ny\r\n"},           // a lone LF is text
+      {"\xD5\r\n\r\n", "\xD5\r\n\r\n"},  // a two-byte character's second byte is no CR
   };
-  for (const auto& c : cases) EXPECT_EQ(RemoveLine(c.text, c.position), c.expected) << c.text << c.position;
+  for (const auto& c : cases) {
+    EXPECT_EQ(FirstLineWithBreak(c.text), c.expected) << c.text;
+    const TextList lines = SplitLines(c.text);
+    if (lines.Count() > 0) {
+      EXPECT_EQ(SplitLines(c.expected).Item(1), lines.Item(1));
+    }
+  }
 }
 
 TEST(TextList, RemoveAtIgnoresOutOfRange) {

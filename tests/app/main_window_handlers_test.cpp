@@ -94,9 +94,10 @@ TEST_F(MainWindowHandlersTest, DropFirstCollectedRemovesTheFirstLine) {
     Text after;
   } cases[] = {
       {"http://a/1", ""},
-      {"http://a/1\r\nhttp://a/2\r\n", "http://a/2"},
+      {"http://a/1\r\nhttp://a/2\r\n", "http://a/2\r\n"},  // the box keeps its final line break
       {"", ""},
       {"x\r\n\r\ny", "\r\ny"},
+      {"\r\nx\r\n", "x\r\n"},
   };
   for (const auto& c : cases) {
     host_.text(Control::编辑框_采集) = c.before;

@@ -468,6 +468,43 @@ TEST_F(MainWindowTest, ListMenusSaveReadAndPause) {
   g_free(folder);
 }
 
+// The queue's first line counts as being typed from the user's key in it until Return, a move
+// of the caret to another line, or the focus going elsewhere; lines the program removes above
+// the user's line bring it up.
+TEST_F(MainWindowTest, TypingInTheFirstLineIsToldFromTheProgramsEdits) {
+  ShowAndSettle();
+  GtkWidget* view = window_.ControlTextWidget(Control::编辑框_采集);
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
+  window_.WriteControlText(Control::编辑框_采集, Property::Text, "http://a/1\r\nhttp://a/2\r\n"_cp);
+  gtk_widget_grab_focus(view);
+  GtkTextIter at;
+  gtk_text_buffer_get_start_iter(buffer, &at);
+  gtk_text_buffer_place_cursor(buffer, &at);
+  EXPECT_FALSE(window_.TypingInFirstLine(Control::编辑框_采集));  // the caret alone is no typing
+  SendKey(window_.window(), GDK_KEY_Q);
+  EXPECT_TRUE(window_.TypingInFirstLine(Control::编辑框_采集));
+  window_.AppendEditText(Control::编辑框_采集, "http://found/1\r\n"_cp);  // the program's edits change nothing
+  EXPECT_TRUE(window_.TypingInFirstLine(Control::编辑框_采集));
+  SendKey(window_.window(), GDK_KEY_Return);
+  EXPECT_FALSE(window_.TypingInFirstLine(Control::编辑框_采集));  // the line is done; the caret is on line 2
+  EXPECT_EQ(window_.ReadControlText(Control::编辑框_采集, Property::Text),
+            "Q\r\nhttp://a/1\r\nhttp://a/2\r\nhttp://found/1\r\n"_cp);
+
+  SendKey(window_.window(), GDK_KEY_W);  // typing on line 2, which the step below brings up
+  EXPECT_FALSE(window_.TypingInFirstLine(Control::编辑框_采集));
+  window_.RemoveLeadingEditText(Control::编辑框_采集, "Q\r\n"_cp);
+  EXPECT_TRUE(window_.TypingInFirstLine(Control::编辑框_采集));
+  gtk_widget_grab_focus(window_.ControlTextWidget(Control::编辑框_地址));
+  EXPECT_FALSE(window_.TypingInFirstLine(Control::编辑框_采集));
+  gtk_widget_grab_focus(view);
+  EXPECT_TRUE(window_.TypingInFirstLine(Control::编辑框_采集));  // back at the half-typed line
+  gtk_text_buffer_get_end_iter(buffer, &at);
+  gtk_text_buffer_place_cursor(buffer, &at);
+  EXPECT_FALSE(window_.TypingInFirstLine(Control::编辑框_采集));
+  EXPECT_EQ(window_.ReadControlText(Control::编辑框_采集, Property::Text),
+            "Whttp://a/1\r\nhttp://a/2\r\nhttp://found/1\r\n"_cp);
+}
+
 TEST_F(MainWindowTest, TypedLineBreaksBecomeCrLfWhileWrittenTextStaysAsItIs) {
   EditBox* box = window_.editBox(Control::编辑框_踩空间);
   GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(box->textWidget()));

@@ -2,6 +2,7 @@
 // maximises and restores, and the browser follows the client width each time.
 #include <gtest/gtest.h>
 // After gtest: the X headers define None.
+#include <X11/Xatom.h>
 #include <gdk/gdkx.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -41,10 +42,20 @@ class WindowManager {
   WindowManager& operator=(const WindowManager&) = delete;
 
   bool started() const { return pid_ != 0; }
-  // The manager has taken the screen: it announces itself on the root window.
+  // The manager has taken the screen: it announces itself on the root window (read from the
+  // server each time; the toolkit's own answer is cached for seconds).
   static bool Managing() {
-    return gdk_x11_screen_supports_net_wm_hint(gdk_screen_get_default(),
-                                               gdk_atom_intern_static_string("_NET_WM_STATE_MAXIMIZED_VERT")) != FALSE;
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data);
+    if (data != nullptr) XFree(data);
+    return status == Success && count == 1;
   }
 
  private:
@@ -55,7 +66,11 @@ TEST(WindowManagerTest, WindowMaximisesAndRestoresWithTheBrowserFollowing) {
   if (!g_find_program_in_path("openbox")) GTEST_SKIP() << "openbox is not installed";
   WindowManager manager;
   ASSERT_TRUE(manager.started());
-  ASSERT_TRUE(PumpUntil([] { return WindowManager::Managing(); }));
+  // Nothing wakes the toolkit when the manager announces itself: a ticking source looks often.
+  const guint ticker = g_timeout_add(20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  const bool managing = PumpUntil([] { return WindowManager::Managing(); });
+  g_source_remove(ticker);
+  ASSERT_TRUE(managing);
 
   ProgramState state;
   InitProgramState(state);
