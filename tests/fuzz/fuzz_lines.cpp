@@ -1,4 +1,4 @@
-// Splitting a box's text into lines and joining them back, on any bytes.
+// Splitting a box's text into lines, joining them back and taking the first line off, on any bytes.
 #include "app/address_lists.h"
 #include "tests/fuzz/fuzz_check.h"
 
@@ -15,14 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FUZZ_CHECK(bytes <= text.size());
   if (text.empty()) FUZZ_CHECK(lines.Count() == 0);
 
-  // Out of range removes nothing; in range removes exactly that member.
-  FUZZ_CHECK(RemoveLine(text, 0) == joined);
-  FUZZ_CHECK(RemoveLine(text, lines.Count() + 1) == joined);
-  if (lines.Count() > 0) {
-    const int32_t position = 1 + static_cast<int32_t>(size % static_cast<std::size_t>(lines.Count()));
-    TextList fewer = lines;
-    fewer.RemoveAt(position);
-    FUZZ_CHECK(RemoveLine(text, position) == JoinLines(fewer));
-  }
+  // The first line with its break is a prefix of the text; short of the whole text, it is
+  // the first member and the CR LF after it.
+  const TextView first = FirstLineWithBreak(text);
+  FUZZ_CHECK(text.substr(0, first.size()) == first);
+  if (first.size() < text.size()) FUZZ_CHECK(lines.Count() >= 1 && Text(first) == lines.Item(1) + "\r\n");
   return 0;
 }
