@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/host/dom_bridge.h"
+#include "browser/dom_bridge.h"
 #include "page/collection_walk.h"
 #include "page/page_automation.h"
 #include "page_host.h"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "app/host/dom_bridge.h"
+#include "browser/dom_bridge.h"
 #include "app/host/gui_host.h"
 #include "automation/late_bound.h"
 #include "page/page_automation.h"

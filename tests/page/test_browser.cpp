@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/host/dom_bridge.h"
-#include "app/host/gobject_owner.h"
+#include "browser/dom_bridge.h"
+#include "browser/gobject_owner.h"
 #include "page_host.h"
 
 namespace vesperin::testing {

@@ -1,6 +1,6 @@
-#include "app/host/bridge_channel.h"
+#include "browser/bridge_channel.h"
 
-#include "app/host/bounded_wait.h"
+#include "browser/bounded_wait.h"
 
 #include <utility>
 

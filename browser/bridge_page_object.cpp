@@ -1,4 +1,4 @@
-#include "app/host/bridge_page_object.h"
+#include "browser/bridge_page_object.h"
 
 namespace vesperin {
 

@@ -1,6 +1,6 @@
-#include "app/host/dom_bridge.h"
+#include "browser/dom_bridge.h"
 
-#include "app/host/bridge_session.h"
+#include "browser/bridge_session.h"
 
 namespace vesperin {
 

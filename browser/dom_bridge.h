@@ -64,7 +64,7 @@
 
 #include <memory>
 
-#include "app/host/bridge_gobject.h"
+#include "browser/bridge_gobject.h"
 #include "automation/automation_object.h"
 
 namespace vesperin {

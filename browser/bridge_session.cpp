@@ -1,8 +1,8 @@
-#include "app/host/bridge_session.h"
+#include "browser/bridge_session.h"
 
 #include <atomic>
 
-#include "app/host/bridge_page_object.h"
+#include "browser/bridge_page_object.h"
 #include "bridge_scripts.h"
 
 namespace vesperin {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "app/host/gobject_owner.h"
+#include "browser/gobject_owner.h"
 
 namespace vesperin {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/host/bridge_gobject.h"
+#include "browser/bridge_gobject.h"
 #include "automation/item_reader.h"
 #include "automation/variant.h"
 

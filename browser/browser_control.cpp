@@ -1,8 +1,8 @@
-#include "app/host/browser_control.h"
+#include "browser/browser_control.h"
 
 #include <utility>
 
-#include "app/host/bounded_wait.h"
+#include "browser/bounded_wait.h"
 #include "text/code_page.h"
 
 namespace vesperin {

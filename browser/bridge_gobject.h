@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/host/gobject_owner.h"
+#include "browser/gobject_owner.h"
 
 namespace vesperin {
 

@@ -17,11 +17,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/host/browser_application.h"
-#include "app/host/browser_windows.h"
-#include "app/host/frame_load_reporter.h"
-#include "app/host/gobject_owner.h"
-#include "app/host/lifeline.h"
+#include "browser/browser_application.h"
+#include "browser/browser_windows.h"
+#include "browser/frame_load_reporter.h"
+#include "browser/gobject_owner.h"
+#include "platform/lifeline.h"
 #include "automation/automation_object.h"
 
 namespace vesperin {

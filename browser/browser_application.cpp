@@ -1,4 +1,4 @@
-#include "app/host/browser_application.h"
+#include "browser/browser_application.h"
 
 #include "automation/late_bound.h"
 #include "automation/member_name.h"

@@ -1,4 +1,4 @@
-#include "app/host/frame_load_reporter.h"
+#include "browser/frame_load_reporter.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-#include "app/host/bounded_wait.h"
+#include "browser/bounded_wait.h"
 
-#include "app/host/bridge_gobject.h"
+#include "browser/bridge_gobject.h"
 
 namespace vesperin {
 

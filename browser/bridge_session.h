@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/host/bridge_channel.h"
-#include "app/host/bridge_wire.h"
+#include "browser/bridge_channel.h"
+#include "browser/bridge_wire.h"
 #include "automation/variant.h"
 
 namespace vesperin {

@@ -1,4 +1,4 @@
-#include "app/host/browser_windows.h"
+#include "browser/browser_windows.h"
 
 namespace vesperin {
 

@@ -1,4 +1,4 @@
-#include "app/host/bridge_wire.h"
+#include "browser/bridge_wire.h"
 
 #include <charconv>
 #include <limits>

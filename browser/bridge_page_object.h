@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/host/bridge_session.h"
+#include "browser/bridge_session.h"
 #include "automation/dispatch.h"
 #include "automation/item_reader.h"
 

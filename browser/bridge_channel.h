@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/host/bridge_gobject.h"
+#include "browser/bridge_gobject.h"
 
 namespace vesperin {
 
