@@ -41,10 +41,7 @@ BrowserControl::BrowserControl(WindowHandle parentWindow, BrowserNotifications n
       [this](TextView address) { Navigate(ToUtf8(address)); },
       [this] {
         AutomationObject document;
-        uintptr_t answer = 0;
-        SendMessageTimeoutA(documentWindow(), RegisterWindowMessageA(kGetObjectMessageName), 0, 0,
-                            SMTO_ABORTIFHUNG, 1000, &answer);
-        ObjectFromLresult(answer, IID_IHTMLDocument, 0, document);
+        RequestDocumentObject(documentWindow(), document);
         return document;
       }});
   application_ = AutomationObject(applicationObject_);

@@ -18,11 +18,11 @@
 #include <string_view>
 
 #include "browser/browser_application.h"
-#include "browser/browser_windows.h"
 #include "browser/frame_load_reporter.h"
 #include "browser/gobject_owner.h"
 #include "platform/lifeline.h"
 #include "automation/automation_object.h"
+#include "platform/document_window.h"
 
 namespace vesperin {
 
@@ -86,7 +86,7 @@ class BrowserControl {
   BrowserNotifications notifications_;
   GtkWidget* frame_ = nullptr;
   GObjectPtr<WebKitWebView> view_;
-  BrowserWindows windows_;
+  DocumentWindows windows_;
   std::shared_ptr<BrowserApplication> applicationObject_;
   AutomationObject application_;
   std::optional<FrameLoadReporter> frameReporter_;
