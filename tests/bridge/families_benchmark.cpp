@@ -28,7 +28,7 @@ namespace {
 using namespace vesperin;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRepeats = 5;
+constexpr int kRepeats = 9;
 
 // Inputs of every kind in mixed letter case, one BUTTON element in 20; the last text box is
 // named "lastBox", the last button (an INPUT) is captioned and named "Last".
@@ -119,16 +119,32 @@ constexpr const char* kListButtonsInPage = R"js((() => {
   return lists[0].length;
 })())js";
 
-// Median of kRepeats runs, in milliseconds.
-double MedianMs(const std::function<void()>& run) {
-  std::vector<double> times;
+double ElapsedMs(const std::function<void()>& run) {
+  const auto start = Clock::now();
+  run();
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The two in turn, kRepeats times: their medians and the median of the ratios pair by pair,
+// which holds when a shared machine's speed drifts during the run.
+struct Timing {
+  double library;
+  double inPage;
+  double ratio;
+};
+Timing TimePairs(const std::function<void()>& library, const std::function<void()>& inPage) {
+  std::vector<double> libraryMs, inPageMs, ratios;
   for (int r = 0; r < kRepeats; ++r) {
-    const auto start = Clock::now();
-    run();
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    libraryMs.push_back(ElapsedMs(library));
+    inPageMs.push_back(ElapsedMs(inPage));
+    ratios.push_back(libraryMs.back() / inPageMs.back());
   }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return {Median(libraryMs), Median(inPageMs), Median(ratios)};
 }
 
 struct Measured {
@@ -165,14 +181,14 @@ bool MeasurePage(int inputs, WindowHandle control) {
   bool allAgree = true;
   for (const Measured& operation : operations) {
     std::string viaLibrary, inPage;
-    const double library = MedianMs([&] { viaLibrary = operation.library(); });
-    const double script = MedianMs([&] { inPage = host.PageEval(operation.inPage); });
+    const Timing timing = TimePairs([&] { viaLibrary = operation.library(); },
+                                    [&] { inPage = host.PageEval(operation.inPage); });
     // The in-page walks answer a count or a position; the library's result agrees when
     // both found something, or both counted the same.
     const bool agree = viaLibrary == inPage || (viaLibrary == "1" && inPage != "0" && !inPage.empty());
     allAgree = allAgree && agree;
     std::printf("%6d inputs  %-26s library %9.2f ms   in-page %7.3f ms   ratio %7.1f x   %s\n", inputs,
-                operation.name, library, script, library / script, agree ? "agree" : "DIFFER");
+                operation.name, timing.library, timing.inPage, timing.ratio, agree ? "agree" : "DIFFER");
   }
   return allAgree;
 }
@@ -192,7 +208,8 @@ int main(int argc, char** argv) {
     if (message != RegisterWindowMessageA("WM_HTML_GETOBJECT")) return intptr_t{0};
     return static_cast<intptr_t>(LresultFromObject(MakeDocumentObject(bridge)));
   });
-  std::printf("reading ahead: %s; median of %d runs each\n", live ? "off" : "on", kRepeats);
+  std::printf("reading ahead: %s; %d runs of each, in turn with the in-page script; medians, and the\n"
+              "median of the ratios pair by pair\n", live ? "off" : "on", kRepeats);
   bool agree = true;
   for (int inputs : {1000, 10000}) agree = MeasurePage(inputs, control) && agree;
   DestroyWindowNode(control);

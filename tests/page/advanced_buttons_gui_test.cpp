@@ -145,6 +145,13 @@ TEST_P(AdvancedButtons, PageWithoutAdvancedButtons) {
   TextList tags = ListOf({"kept"});
   EXPECT_EQ(page_.ListAdvancedButtons(&tags, nullptr, nullptr, nullptr, nullptr, nullptr, true), 1);
   EXPECT_EQ(tags, ListOf({"kept"}));
+
+  PageAutomation unbound;
+  EXPECT_EQ(unbound.GetAdvancedButtonCount(true), 0);
+  EXPECT_EQ(unbound.GetAdvancedButtonField("", 0), "");
+  EXPECT_FALSE(unbound.SetAdvancedButtonField("", "x", 2));
+  EXPECT_FALSE(unbound.ClickAdvancedButton(""));
+  EXPECT_EQ(unbound.ListAdvancedButtons(&tags), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, AdvancedButtons, ::testing::Bool(), ReadAheadName);

@@ -2,6 +2,7 @@
 // stops its default action (no submission, no reset).
 #include <gtest/gtest.h>
 
+#include "platform/message_queue.h"
 #include "read_ahead_test.h"
 #include "text/code_page.h"
 #include "text_lists.h"
@@ -168,6 +169,13 @@ TEST_P(Buttons, PageWithoutButtons) {
   TextList tags = ListOf({"kept"});
   EXPECT_EQ(page_.ListButtons(&tags, nullptr, nullptr, nullptr, nullptr, nullptr, true), 1);
   EXPECT_EQ(tags, ListOf({"kept"}));
+
+  PageAutomation unbound;
+  EXPECT_EQ(unbound.GetButtonCount(true), 0);
+  EXPECT_FALSE(unbound.ClickButton(""));
+  EXPECT_EQ(unbound.GetButtonIndex(""), 0);
+  EXPECT_FALSE(unbound.SetButtonNameByIndex(1, "x"));
+  EXPECT_EQ(unbound.ListButtons(&tags), 1);
 }
 
 // A button whose click removes the button after it: the next walk no longer sees it.
@@ -186,6 +194,21 @@ TEST_P(Buttons, ButtonRemovedByAClickHandler) {
   ClearTitle();
   EXPECT_TRUE(page_.ClickButton("2"));
   EXPECT_EQ(Title(), "s1");
+}
+
+// A handler run by the first pump step removes an INPUT button: the INPUT stage, whose
+// length is read when it begins, never sees it.
+TEST_P(Buttons, HandlerInTheButtonStageChangesTheInputStage) {
+  Show(kButtonPage);
+  bool ran = false;
+  PostMessageToQueue([&] {
+    ran = true;
+    page_.RunScript("document.getElementById('s1').remove()");
+  });
+  TextList ids;
+  page_.ListButtons(nullptr, nullptr, nullptr, &ids);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(ids, ListOf({"b1", "3", "s2", "s3"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Buttons, ::testing::Bool(), ReadAheadName);

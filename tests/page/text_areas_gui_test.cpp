@@ -137,6 +137,13 @@ TEST_P(TextAreas, PageWithoutTextAreas) {
   TextList tags = ListOf({"x", "y"});
   EXPECT_EQ(page_.ListTextAreas(&tags), 2);
   EXPECT_EQ(tags, ListOf({"x", "y"}));
+
+  PageAutomation unbound;
+  EXPECT_EQ(unbound.GetTextAreaCount(true), 0);
+  EXPECT_FALSE(unbound.FillTextArea("", "x"));
+  EXPECT_EQ(unbound.GetTextAreaValue(""), "");
+  EXPECT_EQ(unbound.GetTextAreaIndex(""), 0);
+  EXPECT_EQ(unbound.ListTextAreas(&tags), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, TextAreas, ::testing::Bool(), ReadAheadName);

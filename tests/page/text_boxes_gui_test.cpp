@@ -279,6 +279,14 @@ TEST_P(TextBoxes, PageWithoutTextBoxes) {
   TextList tags = ListOf({"kept"});
   EXPECT_EQ(page_.ListTextBoxes(&tags), 1);
   EXPECT_EQ(tags, ListOf({"kept"}));
+
+  PageAutomation unbound;
+  EXPECT_EQ(unbound.GetTextBoxCount(true), 0);
+  EXPECT_FALSE(unbound.FillTextBox("", "x"));
+  EXPECT_EQ(unbound.GetTextBoxValue(""), "");
+  EXPECT_EQ(unbound.GetTextBoxIndex(""), 0);
+  EXPECT_FALSE(unbound.SetTextBoxNameByIndex(1, "x"));
+  EXPECT_EQ(unbound.ListTextBoxes(&tags), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, TextBoxes, ::testing::Bool(), ReadAheadName);
