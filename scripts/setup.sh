@@ -12,7 +12,9 @@ packages=(
   libcli11-dev nlohmann-json3-dev
   fonts-wqy-microhei
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 nodejs
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 nodejs openbox
+  # fuzz targets (libFuzzer comes with clang's runtime libraries)
+  clang libclang-rt-dev
 )
 
 missing=()
