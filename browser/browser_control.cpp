@@ -110,6 +110,12 @@ void BrowserControl::PostPageComplete(std::string address) {
   });
 }
 
+void BrowserControl::PostLoadFinished(std::string address, bool failed) {
+  lifeline_.Post([this, address = std::move(address), failed] {
+    if (loadFinished_) loadFinished_(address, failed);
+  });
+}
+
 void BrowserControl::PostStatusText(std::string text) {
   if (text == lastStatus_) return;
   lastStatus_ = text;
@@ -161,7 +167,10 @@ void BrowserControl::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, g
     address = self->failedAddress_;
   }
   self->PostStatusText(LoadStateText(event, address, self->loadFailed_));
-  if (event == WEBKIT_LOAD_FINISHED) self->PostPageComplete(address);
+  if (event == WEBKIT_LOAD_FINISHED) {
+    self->PostLoadFinished(address, self->loadFailed_);
+    self->PostPageComplete(address);
+  }
 }
 
 namespace {

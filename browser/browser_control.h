@@ -31,6 +31,9 @@ struct BrowserNotifications {
   std::function<void(AutomationObject& slot, bool& cancel)> newWindow;
   std::function<void(const std::string& utf8Text)> statusText;
 };
+// The top document's load ended, with its address; failed when it did not load (the view
+// then shows its error page).
+using LoadFinishedHandler = std::function<void(const std::string& utf8Address, bool failed)>;
 
 class BrowserControl {
  public:
@@ -55,6 +58,8 @@ class BrowserControl {
   const AutomationObject& applicationObject() const { return application_; }
   // The document object that the document window hands out.
   void SetDocumentProvider(DocumentProvider provider);
+  // Posted like the notifications, before the top document's page complete.
+  void SetLoadFinishedHandler(LoadFinishedHandler handler) { loadFinished_ = std::move(handler); }
   // The browser's cookies for an address as a Cookie header value; waits for the engine
   // (1000 ms at most) without dispatching any message.
   std::string CookieHeader(std::string_view utf8Address);
@@ -69,6 +74,7 @@ class BrowserControl {
  private:
   void Connect(const char* signal, GCallback callback);
   void PostPageComplete(std::string address);
+  void PostLoadFinished(std::string address, bool failed);
   void PostStatusText(std::string text);
   void PostNewWindow(std::string uri);
 
@@ -84,6 +90,7 @@ class BrowserControl {
   static gboolean OnHandledSilently(WebKitWebView*, gpointer, gpointer);
 
   BrowserNotifications notifications_;
+  LoadFinishedHandler loadFinished_;
   GtkWidget* frame_ = nullptr;
   GObjectPtr<WebKitWebView> view_;
   DocumentWindows windows_;

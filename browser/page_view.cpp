@@ -4,7 +4,6 @@
 
 #include "browser/browser_control.h"
 #include "browser/dom_bridge.h"
-#include "browser/gobject_owner.h"
 #include "browser/toolkit_event_source.h"
 #include "platform/message_queue.h"
 
@@ -20,10 +19,12 @@ struct PageView::Parts {
   explicit Parts(const Options& options)
       : window(options.visible ? gtk_window_new(GTK_WINDOW_TOPLEVEL) : gtk_offscreen_window_new()),
         browser(0, BrowserNotifications{}),
-        bridge(browser.webView()),
-        loadChanged(browser.webView(), "load-changed", G_CALLBACK(&Parts::OnLoadChanged), this),
-        loadFailed(browser.webView(), "load-failed", G_CALLBACK(&Parts::OnLoadFailed), this) {
+        bridge(browser.webView()) {
     browser.SetDocumentProvider([this] { return MakeDocumentObject(bridge); });
+    browser.SetLoadFinishedHandler([this](const std::string& address, bool failed) {
+      finished = true;
+      if (failed) failure = "nothing could be loaded from " + address;
+    });
     gtk_window_set_default_size(GTK_WINDOW(window), options.width, options.height);
     gtk_widget_set_size_request(browser.widget(), options.width, options.height);
     gtk_container_add(GTK_CONTAINER(window), browser.widget());
@@ -35,19 +36,11 @@ struct PageView::Parts {
     gtk_widget_destroy(window);
   }
 
-  static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-    if (event == WEBKIT_LOAD_FINISHED) static_cast<Parts*>(self)->finished = true;
-  }
-  static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self) {
-    auto* parts = static_cast<Parts*>(self);
-    parts->failure = std::string(error != nullptr ? error->message : "load failed") + ": " + (uri ? uri : "");
-    return FALSE;
-  }
-
   bool Wait(std::string* error, unsigned timeoutMs) {
     const gint64 deadline = g_get_monotonic_time() + gint64{timeoutMs} * 1000;
+    // Never blocks in the toolkit, so the bound holds even when no event comes at all.
     while (!finished && g_get_monotonic_time() < deadline) {
-      g_main_context_iteration(nullptr, TRUE);
+      if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
       ProcessPendingEvents();
     }
     ProcessPendingEvents();
@@ -63,8 +56,6 @@ struct PageView::Parts {
   GtkWidget* window;
   BrowserControl browser;
   DomBridge bridge;
-  SignalConnection loadChanged;
-  SignalConnection loadFailed;
   bool finished = false;
   std::string failure;
 };

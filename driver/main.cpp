@@ -13,7 +13,9 @@
 #include "driver/call_line.h"
 #include "driver/json_result.h"
 #include "driver/operations_help.h"
+#include "platform/message_box.h"
 #include "platform/message_queue.h"
+#include "text/code_page.h"
 
 namespace {
 
@@ -72,6 +74,12 @@ int main(int argc, char** argv) {
   }
 
   if (!StartPageToolkit(&argc, &argv)) return Fail(kNoDisplay, "no display to open");
+  // An operation's message box (an index out of range, with showMessage) goes to the error
+  // stream and is answered OK at once.
+  InstallMessageBox([](TextView text, TextView caption, uint32_t) {
+    std::cerr << "vesperin-page: message box " << ToUtf8(caption) << ": " << ToUtf8(text) << '\n';
+    return 1;
+  });
   PageView view(PageView::Options{.visible = show});
   std::string error;
   if (!view.Load(address, &error)) return Fail(kPageNotLoaded, "the page did not load: " + error);

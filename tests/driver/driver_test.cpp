@@ -212,6 +212,14 @@ TEST_F(Driver, WrongCallsAndPagesEndWithAMessageAndAStatus) {
   }
 }
 
+TEST_F(Driver, AMessageBoxOfAnOperationGoesToTheErrorStream) {
+  const DriverRun run = RunDriver({Fixture(), "GetLinkTextByIndex 7 true"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.lines.size(), 1u);
+  EXPECT_EQ(run.lines[0]["result"], "");
+  EXPECT_NE(run.err.find("vesperin-page: message box "), std::string::npos) << run.err;
+}
+
 TEST_F(Driver, HelpListsEveryOperationOfTheTable) {
   gchar* out = nullptr;
   int wait = 0;
