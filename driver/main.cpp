@@ -2,6 +2,7 @@
 // on it, printing each result as one line of JSON.
 //   vesperin-page [--show] [--script FILE] ADDRESS ['Operation arg ...' ...]
 #include <CLI/CLI.hpp>
+#include <glib.h>
 
 #include <cstdio>
 #include <fstream>
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> commandLineCalls;
   std::string scriptFile;
   bool show = false;
-  app.add_option("address", address, "the page: an address, or an absolute file path")->required();
+  app.add_option("address", address, "the page: an address, or a file")->required();
   app.add_option("calls", commandLineCalls, "calls, one per argument, run before the script's");
   app.add_option("-s,--script", scriptFile, "a file of calls, one per line (blank lines and # comments skipped)")
       ->check(CLI::ExistingFile);
@@ -74,6 +75,12 @@ int main(int argc, char** argv) {
   }
 
   if (!StartPageToolkit(&argc, &argv)) return Fail(kNoDisplay, "no display to open");
+  // A file named relative to here is a file too, not a host name.
+  if (address.front() != '/' && g_file_test(address.c_str(), G_FILE_TEST_EXISTS)) {
+    gchar* absolute = g_canonicalize_filename(address.c_str(), nullptr);
+    address = absolute;
+    g_free(absolute);
+  }
   // An operation's message box (an index out of range, with showMessage) goes to the error
   // stream and is answered OK at once.
   InstallMessageBox([](TextView text, TextView caption, uint32_t) {

@@ -212,6 +212,18 @@ TEST_F(Driver, WrongCallsAndPagesEndWithAMessageAndAStatus) {
   }
 }
 
+TEST_F(Driver, AFileNamedRelativeToTheWorkingFolderIsLoaded) {
+  gchar* current = g_get_current_dir();
+  const std::string here = current;
+  g_free(current);
+  ASSERT_EQ(g_chdir(directory_), 0);
+  const DriverRun run = RunDriver({"fixture.html", "GetTextBoxCount"});
+  ASSERT_EQ(g_chdir(here.c_str()), 0);
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.lines.size(), 1u);
+  EXPECT_EQ(run.lines[0]["result"], 2);
+}
+
 TEST_F(Driver, AMessageBoxOfAnOperationGoesToTheErrorStream) {
   const DriverRun run = RunDriver({Fixture(), "GetLinkTextByIndex 7 true"});
   ASSERT_EQ(run.status, 0) << run.err;
