@@ -1,5 +1,5 @@
-# Installs the build into a scratch prefix and builds an outside program against the page
-# library there, once through pkg-config and once through find_package; each must print the
+# Installs the build into a scratch prefix, checks the reference, the driver and the headers
+# are there, and builds an outside program against the page library there, once through pkg-config and once through find_package; each must print the
 # table's size and an operation's result.
 # cmake -DBUILD=<build dir> -DPREFIX=<scratch dir> -DCONSUMER=<consumer source dir> -DCXX=<compiler> -P ...
 file(REMOVE_RECURSE "${PREFIX}")
@@ -28,6 +28,13 @@ if(NOT found EQUAL 1)
   message(FATAL_ERROR "vesperin-page.pc installed ${found} times")
 endif()
 get_filename_component(pcDir "${pcFiles}" DIRECTORY)
+# The reference lies beside the help page; the driver beside the program.
+foreach(path share/vesperin/page-operations.html share/vesperin/help.html bin/vesperin-page
+             include/vesperin/page/page_automation.h include/vesperin/browser/page_view.h)
+  if(NOT EXISTS "${PREFIX}/usr/${path}")
+    message(FATAL_ERROR "not installed: ${path}")
+  endif()
+endforeach()
 
 # pkg-config: one line of flags.
 set(ENV{PKG_CONFIG_PATH} "${pcDir}")
