@@ -10,10 +10,19 @@
 #include <string_view>
 #include <vector>
 
+#include "automation/automation_object.h"
 #include "automation/variant.h"
 #include "text/text.h"
 
 namespace vesperin {
+
+// Items of one kind: those whose "type" reads as one of these names (after lowering the
+// letters A to Z when lowered is set). An item of another kind comes back with every member
+// read as failed, which no kind's names accept, so that the page sends nothing more of it.
+struct ItemKind {
+  std::span<const std::string_view> types;
+  bool lowered = true;
+};
 
 class ItemReader {
  public:
@@ -28,11 +37,24 @@ class ItemReader {
   };
 
   // Items first .. first + count - 1 (0-based, as "item" counts), no further than the
-  // collection's length; with withLength, the length is read first and given too. nullopt
+  // collection's length; with withLength, the length is read first and given too; with a
+  // kind, "type" must be the first member. nullopt
   // when the request failed as a whole. Objects come back as empty handles: only their kind
   // counts.
   virtual std::optional<Rows> ReadItems(int32_t first, int32_t count, std::span<const std::string_view> members,
-                                        bool withLength) = 0;
+                                        bool withLength, const ItemKind* kind = nullptr) = 0;
+
+  // A collection that a method of this object gives (a document's "getElementsByTagName"
+  // with argument) and its first run of count items as ReadItems with withLength reads it, in
+  // one request. The collection is empty, with no rows, when the method gives no object;
+  // nullopt when the request failed as a whole.
+  struct CollectionRun {
+    AutomationObject collection;
+    std::optional<Rows> rows;
+  };
+  virtual std::optional<CollectionRun> ReadCollectionItems(std::string_view method, TextView argument, int32_t count,
+                                                           std::span<const std::string_view> members,
+                                                           const ItemKind* kind = nullptr) = 0;
 
   // Writes text into a member of item index (or of item option of that item, when option is
   // 0 or more) with the next request to the page; the write's success is not reported.

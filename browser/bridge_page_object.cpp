@@ -24,10 +24,20 @@ bool PageObject::Put(std::string_view name, const Variant& value) {
 }
 
 std::optional<ItemReader::Rows> PageObject::ReadItems(int32_t first, int32_t count,
-                                                     std::span<const std::string_view> members, bool withLength) {
+                                                     std::span<const std::string_view> members, bool withLength,
+                                                     const ItemKind* kind) {
   std::shared_ptr<BridgeSession> session = session_.lock();
   if (session == nullptr) return std::nullopt;
-  return session->ReadItems(ref_, first, count, members, withLength);
+  return session->ReadItems(ref_, first, count, members, withLength, kind);
+}
+
+std::optional<ItemReader::CollectionRun> PageObject::ReadCollectionItems(std::string_view method, TextView argument,
+                                                                        int32_t count,
+                                                                        std::span<const std::string_view> members,
+                                                                        const ItemKind* kind) {
+  std::shared_ptr<BridgeSession> session = session_.lock();
+  if (session == nullptr) return std::nullopt;
+  return session->ReadCollection(ref_, method, argument, count, members, kind);
 }
 
 void PageObject::QueueItemWrite(int32_t index, int32_t option, std::string_view member, const Text& value) {

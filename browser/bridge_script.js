@@ -55,6 +55,7 @@ const stringSplit = String.prototype.split;
 const jsonParse = JSON.parse;
 const stringIndexOf = String.prototype.indexOf;
 const arrayJoin = Array.prototype.join;
+const arraySlice = Array.prototype.slice;
 const dispatchEvent = EventTarget.prototype.dispatchEvent;
 const addEventListener = EventTarget.prototype.addEventListener;
 const removeEventListener = EventTarget.prototype.removeEventListener;
@@ -435,25 +436,40 @@ function put(object, name, value) {
 // ---- Reading many items at once ------------------------------------------------------
 
 // How a member resolves depends only on the object's prototype while the object has no own
-// properties (elements of this world have none unless the bridge gave them some), so walks
-// over many items resolve each member once per prototype. "tags" depends on the object.
+// properties, so walks over many items resolve each member once per prototype. Elements of
+// this world have no own properties (the bridge never makes any), except those whose
+// interface gives them some: forms (their controls by name and position), selects (their
+// options by position), and embedded objects; those are looked at one by one.
 const NOT_FOUND = freeze({});
+const NO_ARGUMENTS = freeze([]);
+const MAY_HAVE_OWN = [HTMLFormElement.prototype, HTMLSelectElement.prototype, HTMLObjectElement.prototype,
+                      HTMLEmbedElement.prototype];
+const isPrototypeOf = Object.prototype.isPrototypeOf;
 const resolvedByPrototype = new NewWeakMap();
 
+function prototypeEntry(object, prototype) {
+  let entry = call(weakGet, resolvedByPrototype, [prototype]);
+  if (entry === undefined) {
+    let mayHaveOwn = !isElement(object);
+    for (let i = 0; i < MAY_HAVE_OWN.length && !mayHaveOwn; i++) {
+      mayHaveOwn = call(isPrototypeOf, MAY_HAVE_OWN[i], [object]);
+    }
+    entry = { byName: new NewMap(), mayHaveOwn };
+    call(weakSet, resolvedByPrototype, [prototype, entry]);
+  }
+  return entry;
+}
+
+// name must not be "tags" in any letter case: that member depends on the object.
 function resolveForItem(object, name) {
   const prototype = getPrototypeOf(object);
-  if (prototype === null || getOwnPropertyNames(object).length !== 0 || lower(name) === 'tags') {
-    return resolve(object, name);
-  }
-  let byName = call(weakGet, resolvedByPrototype, [prototype]);
-  if (byName === undefined) {
-    byName = new NewMap();
-    call(weakSet, resolvedByPrototype, [prototype, byName]);
-  }
-  let member = call(mapGet, byName, [name]);
+  if (prototype === null) return resolve(object, name);
+  const entry = prototypeEntry(object, prototype);
+  if (entry.mayHaveOwn && getOwnPropertyNames(object).length !== 0) return resolve(object, name);
+  let member = call(mapGet, entry.byName, [name]);
   if (member === undefined) {
     member = resolve(object, name);
-    call(mapSet, byName, [name, member === undefined ? NOT_FOUND : member]);
+    call(mapSet, entry.byName, [name, member === undefined ? NOT_FOUND : member]);
     return member;
   }
   return member === NOT_FOUND ? undefined : member;
@@ -461,10 +477,10 @@ function resolveForItem(object, name) {
 
 // One read as a record: a kind letter and the value as text. Texts end at a zero character,
 // as they do when one read crosses on its own, so that records can end with one.
-function itemRecord(item, name) {
+function itemRecord(item, name, byPrototype) {
   let value;
   try {
-    value = invokeResolved(item, resolveForItem(item, name), []);
+    value = invokeResolved(item, byPrototype ? resolveForItem(item, name) : resolve(item, name), NO_ARGUMENTS);
   } catch (e) {
     return 'f';
   }
@@ -492,32 +508,61 @@ function itemRecord(item, name) {
 // passes it, and the caller asks for the rest in another request.
 const ITEMS_REPLY_LIMIT = 4 * 1024 * 1024;
 
+// The letters A to Z lowered, nothing else (toLowerCase would also fold other letters, such
+// as the Kelvin sign into k).
+const stringReplace = String.prototype.replace;
+const LATIN_CAPITALS = /[A-Z]/g;
+function lowerLatin(text) {
+  return call(stringReplace, text, [LATIN_CAPITALS, (capital) => lower(capital)]);
+}
+
 function readItems(collection, args) {
   const first = ToNumber(args[0]);
   let count = ToNumber(args[1]);
   const withLength = args[2] === true;
+  // The kind asked for: "" none, else "L" or "E" and the type names (see ItemKind).
+  const kindText = textOf(args[3]);
+  const kindNames = kindText === '' ? null : new NewSet(call(stringSplit, call(stringSlice, kindText, [1]), [',']));
+  const lowered = kindText[0] === 'L';
   const names = [];
-  for (let m = 3; m < args.length; m++) names[names.length] = textOf(args[m]);
+  const byPrototype = [];
+  for (let m = 4; m < args.length; m++) {
+    names[names.length] = textOf(args[m]);
+    byPrototype[byPrototype.length] = lower(names[names.length - 1]) !== 'tags';
+  }
   const records = [];
   if (withLength) {
     // Read before any item, as a walk reads it before its first item.
-    const length = itemRecord(collection, 'length');
+    const length = itemRecord(collection, 'length', false);
     records[records.length] = length;
     const known = length[0] === 'i' || length[0] === 'd' ? ToNumber(call(stringSlice, length, [1])) : 0;
     count = known > first ? (known - first < count ? known - first : count) : 0;
   }
+  // A collection of the engine answers item(i) as its indexed property i.
+  const indexed = hasNativeItem(collection);
   let size = 0;
   let read = 0;
   for (let i = first; i < first + count && (read === 0 || size < ITEMS_REPLY_LIMIT); i++, read++) {
     let item;
-    try { item = collectionItem(collection, [i]); } catch (e) { item = null; }
+    try { item = indexed ? collection[i] : collectionItem(collection, [i]); } catch (e) { item = null; }
     if (!isObjectLike(item)) {
       records[records.length] = '0';
       continue;
     }
+    let typeRecord;
+    if (kindNames !== null) {
+      // names[0] is "type". Only a text can be a type name; the names are plain ASCII.
+      typeRecord = itemRecord(item, names[0], byPrototype[0]);
+      let type = typeRecord[0] === 's' ? call(stringSlice, typeRecord, [1]) : null;
+      if (type !== null && lowered) type = lowerLatin(type);
+      if (type === null || !call(setHas, kindNames, [type])) {
+        records[records.length] = '2';
+        continue;
+      }
+    }
     records[records.length] = '1';
     for (let m = 0; m < names.length; m++) {
-      const record = itemRecord(item, names[m]);
+      const record = m === 0 && typeRecord !== undefined ? typeRecord : itemRecord(item, names[m], byPrototype[m]);
       size += record.length;
       records[records.length] = record;
     }
@@ -624,6 +669,13 @@ function request(text) {
     const args = decodeArguments(session, kinds, values);
     if (op === 'invoke') return encode(session, invoke(object, name, args));
     if (op === 'items') return readItems(object, args);
+    if (op === 'collect') {
+      // A collection the target's method gives, stored as a handle, and its first run.
+      const collection = invoke(object, args[0], [args[1]]);
+      if (collection === MISSING || !isObjectLike(collection)) return '0c\0';
+      const id = store(session, collection);
+      return '0c' + id + '\0' + readItems(collection, call(arraySlice, args, [2]));
+    }
     if (op === 'put') return put(object, name, args[0]) ? '0e' : '1';
   } catch (e) {
     // Exceptions of the page's DOM (and of page handlers that reach us) end the call.

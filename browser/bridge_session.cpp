@@ -120,17 +120,52 @@ void BridgeSession::Release(const PageRef& target) {
   if (Owns(target)) releases_.push_back(target.id);
 }
 
+std::vector<Variant> BridgeSession::ItemsArguments(int32_t first, int32_t count, bool withLength,
+                                                   const ItemKind* kind,
+                                                   std::span<const std::string_view> members) const {
+  // The kind as one text: "L" (lowered) or "E" (exact), then its names separated by commas.
+  Text kindText;
+  if (kind != nullptr) {
+    kindText = kind->lowered ? "L" : "E";
+    for (std::size_t i = 0; i < kind->types.size(); ++i) kindText += (i > 0 ? "," : "") + Text(kind->types[i]);
+  }
+  std::vector<Variant> args{Variant(first), Variant(count), Variant(withLength), Variant(kindText)};
+  for (std::string_view member : members) args.emplace_back(Text(member));
+  return args;
+}
+
 std::optional<ItemReader::Rows> BridgeSession::ReadItems(const PageRef& collection, int32_t first, int32_t count,
                                                          std::span<const std::string_view> members,
-                                                         bool withLength) {
+                                                         bool withLength, const ItemKind* kind) {
   if (!Owns(collection)) return std::nullopt;
-  std::vector<Variant> args{Variant(first), Variant(count), Variant(withLength)};
-  for (std::string_view member : members) args.emplace_back(Text(member));
-  GObjectPtr<JSCValue> answer = Send("items", collection.id, {}, args);
+  GObjectPtr<JSCValue> answer = Send("items", collection.id, {}, ItemsArguments(first, count, withLength, kind, members));
   if (answer == nullptr) return std::nullopt;
   std::optional<ItemReader::Rows> rows = DecodeItems(answer.get(), members.size(), withLength);
   if (!rows) Settle(DecodeReply(answer.get()), collection.generation);  // a page that went away
   return rows;
+}
+
+std::optional<ItemReader::CollectionRun> BridgeSession::ReadCollection(const PageRef& target, std::string_view method,
+                                                                       TextView argument, int32_t count,
+                                                                       std::span<const std::string_view> members,
+                                                                       const ItemKind* kind) {
+  if (!Owns(target)) return std::nullopt;
+  std::vector<Variant> args{Variant(Text(method)), Variant(Text(argument))};
+  for (Variant& rest : ItemsArguments(0, count, true, kind, members)) args.push_back(std::move(rest));
+  const uint64_t generation = target.generation;
+  GObjectPtr<JSCValue> answer = Send("collect", target.id, {}, args);
+  if (answer == nullptr) return std::nullopt;
+  std::optional<CollectedItems> collected = DecodeCollected(answer.get(), members.size());
+  if (!collected) {
+    Settle(DecodeReply(answer.get()), generation);
+    return std::nullopt;
+  }
+  ItemReader::CollectionRun run;
+  if (collected->collectionId) {
+    run.collection = AutomationObject(std::make_shared<PageObject>(weak_from_this(), PageRef{generation, *collected->collectionId}));
+    run.rows = std::move(collected->rows);
+  }
+  return run;
 }
 
 void BridgeSession::QueueWrite(const PageRef& collection, int32_t index, int32_t option, std::string_view member,

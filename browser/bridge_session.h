@@ -47,7 +47,13 @@ class BridgeSession : public std::enable_shared_from_this<BridgeSession> {
 
   // Members of items first .. first + count - 1 of a collection, in one round trip.
   std::optional<ItemReader::Rows> ReadItems(const PageRef& collection, int32_t first, int32_t count,
-                                            std::span<const std::string_view> members, bool withLength);
+                                            std::span<const std::string_view> members, bool withLength,
+                                            const ItemKind* kind);
+  // The collection that a method of target gives, with its first run of items.
+  std::optional<ItemReader::CollectionRun> ReadCollection(const PageRef& target, std::string_view method,
+                                                          TextView argument, int32_t count,
+                                                          std::span<const std::string_view> members,
+                                                          const ItemKind* kind);
   // A label write into an item of a collection, sent with the next request.
   void QueueWrite(const PageRef& collection, int32_t index, int32_t option, std::string_view member,
                   const Text& value);
@@ -73,6 +79,8 @@ class BridgeSession : public std::enable_shared_from_this<BridgeSession> {
                             std::span<const Variant> args);
   std::optional<WireReply> Exchange(std::string_view op, int64_t target, std::string_view name,
                                     std::span<const Variant> args);
+  std::vector<Variant> ItemsArguments(int32_t first, int32_t count, bool withLength, const ItemKind* kind,
+                                      std::span<const std::string_view> members) const;
   std::optional<Variant> Settle(const std::optional<WireReply>& reply, uint64_t generation);
   bool Install();
   std::optional<int64_t> HandleIdOf(const AutomationObject& object) const;

@@ -223,11 +223,12 @@ std::optional<ItemReader::Rows> ParseItems(std::string_view rest, std::size_t me
   }
   for (int32_t i = 0; i < rows.count; ++i) {
     std::optional<std::string_view> presence = next();
-    if (!presence || (*presence != "1" && *presence != "0")) return std::nullopt;
-    const bool present = *presence == "1";
+    // "2": there, but of another kind than the one asked for; its members are not sent.
+    if (!presence || (*presence != "1" && *presence != "0" && *presence != "2")) return std::nullopt;
+    const bool present = *presence != "0";
     rows.present.push_back(present);
     for (std::size_t m = 0; m < memberCount; ++m) {
-      if (!present) {
+      if (*presence != "1") {
         rows.values.emplace_back();
         continue;
       }
@@ -240,15 +241,49 @@ std::optional<ItemReader::Rows> ParseItems(std::string_view rest, std::size_t me
   return rows;
 }
 
-std::optional<ItemReader::Rows> DecodeItems(JSCValue* reply, std::size_t memberCount, bool withLength) {
+namespace {
+
+// The reply's text, zero bytes included, to parse.
+template <typename Parse>
+auto ParseReplyBytes(JSCValue* reply, Parse parse) -> decltype(parse(std::string_view())) {
   if (reply == nullptr || !jsc_value_is_string(reply)) return std::nullopt;
   GBytes* bytes = jsc_value_to_string_as_bytes(reply);
   if (bytes == nullptr) return std::nullopt;
   gsize size = 0;
   const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-  std::optional<ItemReader::Rows> rows = ParseItems(std::string_view(data != nullptr ? data : "", size), memberCount, withLength);
+  auto parsed = parse(std::string_view(data != nullptr ? data : "", size));
   g_bytes_unref(bytes);
-  return rows;
+  return parsed;
+}
+
+}  // namespace
+
+std::optional<ItemReader::Rows> DecodeItems(JSCValue* reply, std::size_t memberCount, bool withLength) {
+  return ParseReplyBytes(reply, [&](std::string_view text) { return ParseItems(text, memberCount, withLength); });
+}
+
+std::optional<CollectedItems> ParseCollected(std::string_view text, std::size_t memberCount) {
+  // "0c", the collection's handle id (empty when there is none), a zero byte, then an
+  // "items" reply with the length.
+  if (text.substr(0, 2) != "0c") return std::nullopt;
+  text.remove_prefix(2);
+  const std::size_t end = text.find('\0');
+  if (end == std::string_view::npos) return std::nullopt;
+  const std::string_view digits = text.substr(0, end);
+  text.remove_prefix(end + 1);
+  CollectedItems collected;
+  if (digits.empty()) return text.empty() ? std::optional(collected) : std::nullopt;
+  int64_t id = 0;
+  auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+  if (error != std::errc() || last != digits.data() + digits.size()) return std::nullopt;
+  collected.collectionId = id;
+  collected.rows = ParseItems(text, memberCount, true);
+  if (!collected.rows) return std::nullopt;
+  return collected;
+}
+
+std::optional<CollectedItems> DecodeCollected(JSCValue* reply, std::size_t memberCount) {
+  return ParseReplyBytes(reply, [&](std::string_view text) { return ParseCollected(text, memberCount); });
 }
 
 }  // namespace vesperin

@@ -63,4 +63,13 @@ WireReply DecodeReply(JSCValue* reply);
 std::optional<ItemReader::Rows> ParseItems(std::string_view text, std::size_t memberCount, bool withLength);
 std::optional<ItemReader::Rows> DecodeItems(JSCValue* reply, std::size_t memberCount, bool withLength);
 
+// A "collect" reply: the collection's handle id (none when the method gave no object) and,
+// with one, the first run of its items with the length.
+struct CollectedItems {
+  std::optional<int64_t> collectionId;
+  std::optional<ItemReader::Rows> rows;
+};
+std::optional<CollectedItems> ParseCollected(std::string_view text, std::size_t memberCount);
+std::optional<CollectedItems> DecodeCollected(JSCValue* reply, std::size_t memberCount);
+
 }  // namespace vesperin

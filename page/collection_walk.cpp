@@ -25,16 +25,21 @@ constexpr int32_t kLongestRun = 16384;
 // What a run of items held when it was read, for as long as nothing may have changed it.
 class ReadAhead {
  public:
-  ReadAhead(ItemReader* reader, std::vector<std::string_view> members)
-      : reader_(reader), members_(std::move(members)) {}
+  // With a kind, the page sends nothing more than that of items of other kinds.
+  ReadAhead(ItemReader* reader, std::vector<std::string_view> members, std::optional<ItemKind> kind)
+      : reader_(reader), members_(std::move(members)), kind_(kind) {}
 
   bool On() const { return reader_ != nullptr; }
+  const ItemKind* kind() const { return kind_ ? &*kind_ : nullptr; }
+  int32_t run() const { return run_; }
 
   // The collection's length read together with the first run, as a walk reads it before
   // its first item; nullopt when it must be read on its own.
-  std::optional<int32_t> StartWithLength() {
+  // firstRun: that run and the length, when they came with the collection itself.
+  std::optional<int32_t> StartWithLength(std::optional<ItemReader::Rows> firstRun) {
     if (reader_ == nullptr || members_.empty()) return std::nullopt;
-    std::optional<ItemReader::Rows> rows = reader_->ReadItems(0, run_, members_, true);
+    std::optional<ItemReader::Rows> rows =
+        firstRun ? std::move(firstRun) : reader_->ReadItems(0, run_, members_, true, kind());
     if (!rows) {
       reader_ = nullptr;
       return std::nullopt;
@@ -92,7 +97,7 @@ class ReadAhead {
     const int32_t count = std::min(run_, length_ - index);
     valid_ = false;
     if (count <= 0) return;
-    std::optional<ItemReader::Rows> rows = reader_->ReadItems(index, count, members_, false);
+    std::optional<ItemReader::Rows> rows = reader_->ReadItems(index, count, members_, false, kind());
     if (!rows || rows->count <= 0) {
       reader_ = nullptr;  // the page does not answer batches: read live from here on
       return;
@@ -107,6 +112,7 @@ class ReadAhead {
 
   ItemReader* reader_;
   std::vector<std::string_view> members_;
+  std::optional<ItemKind> kind_;
   Run rows_;
   bool valid_ = false;
   uint64_t serial_ = 0;
@@ -140,12 +146,33 @@ class Walker {
  public:
   Walker(const WalkPlan& plan, const Visitor& visit) : plan_(plan), visit_(visit) {}
 
+  // The kind of the plan's filter, as a reader takes it.
+  std::optional<ItemKind> Kind() const {
+    if (!plan_.filter) return std::nullopt;
+    return ItemKind{TypeNamesOf(plan_.filter->kind), plan_.filter->typeCase == TypeCase::kLowered};
+  }
+
+  // Walks the source's collection of the document; true when a visit ended the walk. A
+  // document that reads ahead gives the collection with its first run in one request.
+  bool WalkSource(const AutomationObject& document, const CollectionSource& source, WalkStop& stop) {
+    ItemReader* reader = ReaderOf(document);
+    const std::vector<std::string_view> members = MembersToRead(plan_);
+    if (reader != nullptr && source.from == CollectionSource::From::kTag && !members.empty()) {
+      const std::optional<ItemKind> kind = Kind();
+      std::optional<ItemReader::CollectionRun> run =
+          reader->ReadCollectionItems("getElementsByTagName", source.name, kFirstRun, members, kind ? &*kind : nullptr);
+      if (run) return WalkOne(run->collection, stop, std::move(run->rows));
+    }
+    return WalkOne(CollectionOf(document, source), stop);
+  }
+
   // Walks one collection on from the counter so far; true when a visit ended the walk.
-  bool WalkOne(const AutomationObject& collection, WalkStop& stop) {
+  bool WalkOne(const AutomationObject& collection, WalkStop& stop,
+               std::optional<ItemReader::Rows> firstRun = std::nullopt) {
     collection_ = &collection;
-    ReadAhead readAhead(ReaderOf(collection), MembersToRead(plan_));
+    ReadAhead readAhead(ReaderOf(collection), MembersToRead(plan_), Kind());
     readAhead_ = &readAhead;
-    std::optional<int32_t> known = readAhead.StartWithLength();
+    std::optional<int32_t> known = readAhead.StartWithLength(std::move(firstRun));
     const int32_t length = known ? *known : CollectionLength(collection);
     readAhead.SetLength(length);
     bool stopped = false;
@@ -243,7 +270,7 @@ WalkStop Walk(const AutomationObject& document, const WalkPlan& plan, const Visi
   Walker walker(plan, visit);
   WalkStop stop;
   for (const CollectionSource& source : plan.sources) {
-    if (walker.WalkOne(CollectionOf(document, source), stop)) break;
+    if (walker.WalkSource(document, source, stop)) break;
   }
   return stop;
 }

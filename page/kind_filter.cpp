@@ -19,6 +19,8 @@ constexpr std::string_view kCheckBoxTypes[] = {"checkbox"};
 constexpr std::string_view kComboTypes[] = {"select", "select-one"};
 constexpr std::string_view kImageButtonTypes[] = {"image"};
 
+}  // namespace
+
 std::span<const std::string_view> TypeNamesOf(ControlKind kind) {
   switch (kind) {
     case ControlKind::kButton: return kButtonTypes;
@@ -32,8 +34,6 @@ std::span<const std::string_view> TypeNamesOf(ControlKind kind) {
   }
   return {};
 }
-
-}  // namespace
 
 bool IsTypeOfKind(TextView type, ControlKind kind) {
   auto names = TypeNamesOf(kind);

@@ -2,6 +2,9 @@
 // which tells them apart by the element's "type".
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "automation/automation_object.h"
 #include "text/text.h"
 
@@ -17,6 +20,9 @@ struct KindFilter {
   ControlKind kind;
   TypeCase typeCase = TypeCase::kLowered;
 };
+
+// The kind's type names, lower case.
+std::span<const std::string_view> TypeNamesOf(ControlKind kind);
 
 // True when type is one of the kind's type names (an exact comparison).
 bool IsTypeOfKind(TextView type, ControlKind kind);

@@ -1,5 +1,5 @@
 // The bridge's reply decoding on any text a page script could answer with: a single reply,
-// or a run of items read ahead. The first byte picks which, and for a run the number of
+// a run of items read ahead, or a collection with its first run. The first byte picks which, and for a run the number of
 // members and whether the length comes first.
 #include <string_view>
 
@@ -23,6 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   const std::size_t members = choice & 0x07;
   const bool withLength = (choice & 0x08) != 0;
+  if (const auto collected = ParseCollected(text, members)) {
+    if (!collected->collectionId) FUZZ_CHECK(!collected->rows.has_value());
+    if (collected->rows) FUZZ_CHECK(collected->rows->values.size() == collected->rows->present.size() * members);
+  }
   const auto rows = ParseItems(text, members, withLength);
   if (rows) {
     FUZZ_CHECK(rows->count >= 0);

@@ -132,10 +132,11 @@ TEST(WalkBenchmark, LibraryBesideInPageScripts) {
            TextList tags, texts, hrefs, ids, html;
            PositionList positions;
            page.ListLinks(&tags, &texts, &hrefs, &positions, &ids, &html);
-           return Quoted(JoinLines(hrefs)) + std::to_string(tags.Count() + texts.Count() + ids.Count() + html.Count());
+           const int32_t entries = tags.Count() + texts.Count() + ids.Count() + html.Count();
+           return Quoted(JoinLines(hrefs) + "|" + std::to_string(entries));
          },
          "(() => { const h = []; let c = 0; for (const a of document.getElementsByTagName('a')) {"
-         " h.push(a.href); c += [a.tagName, a.innerText, a.id, a.outerHTML].length; } return h.join('\\r\\n') + '\"' + (c); })()"},
+         " h.push(a.href); c += [a.tagName, a.innerText, a.id, a.outerHTML].length; } return h.join('\\r\\n') + '|' + c; })()"},
         {"ListImageSources",
          [&] {
            TextList sources;
