@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "automation/automation_object.h"
@@ -200,12 +202,70 @@ class PageAutomation {
   AutomationObject document_;
 };
 
+// --- the operation table
+// Every operation can be called by name: the table knows the kinds of its parameters and
+// result (deduced from the member function itself), their names and defaults, and calls it
+// with arguments given as values.
+
+// How a parameter is passed. The outputs are written by the operation and handed back.
+enum class ParameterType {
+  kInteger,
+  kOptionalInteger,  // may be left out (none)
+  kBoolean,
+  kText,
+  kWindow,
+  kElement,
+  kOptionalElement,  // may be left out (none)
+  kTextOutput,
+  kTextInOut,  // handed in and written back
+  kTextListOutput,
+  kPositionListOutput,
+  kWindowListOutput,
+  kElementOutput,
+};
+enum class ResultType { kNone, kInteger, kBoolean, kText, kWindow, kElement, kCopy };
+
+// An argument or a result. Empty (monostate) for an argument left out, an output not yet
+// written and an operation without result.
+using PageValue = std::variant<std::monostate, int32_t, bool, Text, WindowHandle, AutomationObject, TextList,
+                               PositionList, WindowList>;
+
+struct OperationOutcome {
+  PageValue result;               // empty when the operation returns nothing
+  std::vector<PageValue> outputs;  // one per parameter; empty for the inputs
+};
+// Calls the operation with one argument per parameter, each fitting its parameter
+// (ArgumentFits); outputs may be left empty.
+using OperationInvoker = OperationOutcome (*)(PageAutomation& page, std::span<const PageValue> arguments);
+
 // One entry of the operation table; a divider has an empty name.
 struct PageOperation {
   std::string_view name;
-  std::string_view family;  // the source file that implements it
+  std::string_view family;      // the source file that implements it
+  std::string_view parameters;  // "name, name = default, ..." in the order of the C++ parameters
+  std::span<const ParameterType> parameterTypes;
+  ResultType result;
+  OperationInvoker invoke;
 };
 inline constexpr std::size_t kPageOperationCount = 127;
 const std::array<PageOperation, kPageOperationCount>& PageOperationTable();
+// The entry of that name (exact letter case); nullptr for none, and for the empty name.
+const PageOperation* FindPageOperation(std::string_view name);
+
+// One parameter of an entry, its name and default read from the entry's parameter text.
+struct OperationParameter {
+  std::string_view name;
+  ParameterType type;
+  std::optional<std::string_view> defaultValue;  // as written: 0, false, "", none
+};
+std::vector<OperationParameter> OperationParameters(const PageOperation& operation);
+
+bool IsOutput(ParameterType type);
+// Whether a value may be passed for a parameter: its own kind, or empty for an output or
+// an optional input.
+bool ArgumentFits(ParameterType type, const PageValue& value);
+// Names for people: "integer", "text", "text list (output)", ...
+std::string_view ParameterTypeName(ParameterType type);
+std::string_view ResultTypeName(ResultType type);
 
 }  // namespace vesperin

@@ -1,21 +1,11 @@
 // Binding to a browser window: finding the document windows below a window and obtaining
 // the document object from one.
-#include <cstring>
-
 #include "page/page_automation.h"
 #include "page/pump_step.h"
+#include "platform/document_window.h"
 
 namespace vesperin {
 namespace {
-
-constexpr const char* kDocumentWindowClass = "Internet Explorer_Server";
-
-// The class name read into a 255-character buffer, compared exactly (letter case counts).
-bool IsDocumentWindow(WindowHandle window) {
-  char className[255] = {};
-  GetClassNameA(window, className, static_cast<int>(sizeof className));
-  return std::strcmp(className, kDocumentWindowClass) == 0;
-}
 
 WindowHandle FirstChild(WindowHandle window) { return FindWindowExA(window, 0, nullptr, nullptr); }
 WindowHandle NextSibling(WindowHandle parent, WindowHandle child) {
@@ -56,13 +46,7 @@ bool PageAutomation::GetDocumentFromWindow(WindowHandle window, AutomationObject
     window = FindDocumentWindow(window);
     if (window == 0) return false;
   }
-  const uint32_t message = RegisterWindowMessageA("WM_HTML_GETOBJECT");
-  uintptr_t result = 0;
-  // A window that does not answer in time, or is hung, leaves result at 0 and the
-  // conversion below fails.
-  SendMessageTimeoutA(window, message, 0, 0, SMTO_ABORTIFHUNG, 1000, &result);
-  const long status = ObjectFromLresult(result, IID_IHTMLDocument, 0, document);
-  return status == 0;
+  return RequestDocumentObject(window, document);
 }
 
 bool PageAutomation::ListDocumentWindows(WindowHandle window, WindowList& windows) {

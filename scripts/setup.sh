@@ -8,6 +8,8 @@ packages=(
   cmake g++ make pkg-config
   # the program
   libgtk-3-dev libwebkit2gtk-4.1-dev libpcre2-dev libcurl4-openssl-dev libxtst-dev
+  # the command-line driver vesperin-page
+  libcli11-dev nlohmann-json3-dev
   fonts-wqy-microhei
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 nodejs openbox

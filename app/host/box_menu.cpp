@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "app/host/gobject_owner.h"
+#include "browser/gobject_owner.h"
 #include "app/host/list_file.h"
 
 namespace vesperin {

@@ -3,7 +3,7 @@
 #include <deque>
 #include <optional>
 
-#include "app/host/gobject_owner.h"
+#include "browser/gobject_owner.h"
 
 namespace vesperin {
 

@@ -7,8 +7,8 @@ namespace vesperin {
 // Returns false when there is no display to open.
 bool StartGuiHost(int* argc, char*** argv);
 
-// The seams one by one (StartGuiHost installs them all).
-void InstallToolkitEventSource();
+// The seams one by one (StartGuiHost installs them all, and the toolkit's event source of
+// browser/toolkit_event_source.h).
 void InstallDialogMessageBox();
 void InstallXTestKeyboard();
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/host/lifeline.h"
+#include "platform/lifeline.h"
 
 namespace vesperin {
 

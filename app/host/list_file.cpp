@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include "app/host/gobject_owner.h"
+#include "browser/gobject_owner.h"
 
 namespace vesperin {
 namespace {

@@ -15,11 +15,11 @@
 #include <memory>
 #include <string>
 
-#include "app/host/browser_control.h"
-#include "app/host/dom_bridge.h"
+#include "browser/browser_control.h"
+#include "browser/dom_bridge.h"
 #include "app/host/edit_box.h"
 #include "app/host/host_timer.h"
-#include "app/host/lifeline.h"
+#include "platform/lifeline.h"
 #include "app/host/placement.h"
 #include "app/host/status_bar.h"
 #include "app/host_interface.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "app/host/gobject_owner.h"
+#include "browser/gobject_owner.h"
 
 namespace vesperin {
 namespace {

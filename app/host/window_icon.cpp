@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/host/gobject_owner.h"
+#include "browser/gobject_owner.h"
 #include "app/host/window_icon_svg.h"
 
 namespace vesperin {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/host/dom_bridge.h"
+#include "browser/dom_bridge.h"
 #include "automation/late_bound.h"
 #include "page_host.h"
 

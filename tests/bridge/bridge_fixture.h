@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/host/dom_bridge.h"
+#include "browser/dom_bridge.h"
 #include "automation/late_bound.h"
 #include "page_host.h"
 

@@ -17,10 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "app/host/dom_bridge.h"
+#include "browser/dom_bridge.h"
 #include "page/collection_walk.h"
 #include "page/page_automation.h"
 #include "page_host.h"
+#include "platform/document_window.h"
 #include "platform/window_tree.h"
 
 namespace {
@@ -202,16 +203,11 @@ int main(int argc, char** argv) {
   vesperin::testing::PageHost& host = vesperin::testing::PageHost::Instance();
   DomBridge bridge(host.view());
   // The browser control's windows, whose document window hands out the bridge's document.
-  const WindowHandle control = CreateWindowNode(0, "Shell Embedding");
-  const WindowHandle view = CreateWindowNode(control, "Shell DocObject View");
-  CreateWindowNode(view, "Internet Explorer_Server", [&bridge](WindowHandle, uint32_t message, uintptr_t, intptr_t) {
-    if (message != RegisterWindowMessageA("WM_HTML_GETOBJECT")) return intptr_t{0};
-    return static_cast<intptr_t>(LresultFromObject(MakeDocumentObject(bridge)));
-  });
+  const DocumentWindows windows(0, [&bridge] { return MakeDocumentObject(bridge); });
+  const WindowHandle control = windows.control();
   std::printf("reading ahead: %s; %d runs of each, in turn with the in-page script; medians, and the\n"
               "median of the ratios pair by pair\n", live ? "off" : "on", kRepeats);
   bool agree = true;
   for (int inputs : {1000, 10000}) agree = MeasurePage(inputs, control) && agree;
-  DestroyWindowNode(control);
   return agree ? 0 : 1;
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/host/frame_load_reporter.h"
+#include "browser/frame_load_reporter.h"
 #include "bridge_fixture.h"
 
 namespace vesperin::testing {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/host/bridge_gobject.h"
+#include "browser/bridge_gobject.h"
 
 namespace vesperin::testing {
 namespace {

@@ -3,7 +3,7 @@
 // members and whether the length comes first.
 #include <string_view>
 
-#include "app/host/bridge_wire.h"
+#include "browser/bridge_wire.h"
 #include "tests/fuzz/fuzz_check.h"
 
 using namespace vesperin;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/host/gobject_owner.h"
+#include "browser/gobject_owner.h"
 #include "app/host/host_timer.h"
 #include "app/host/main_window.h"
 #include "app/host/visual_style.h"

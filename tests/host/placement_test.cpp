@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/host/gobject_owner.h"
+#include "browser/gobject_owner.h"
 #include "app/host/placement.h"
 #include "tests/host/host_test_support.h"
 

@@ -10,11 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "app/host/dom_bridge.h"
+#include "browser/dom_bridge.h"
 #include "app/host/gui_host.h"
 #include "automation/late_bound.h"
 #include "page/page_automation.h"
 #include "page/press_key.h"
+#include "platform/document_window.h"
 #include "platform/keyboard.h"
 #include "platform/window_tree.h"
 #include "text/text_helpers.h"
@@ -64,23 +65,18 @@ class KeyboardPage : public ::testing::Test {
     gtk_widget_show_all(window_);
     gtk_window_present(GTK_WINDOW(window_));
     bridge_ = std::make_unique<DomBridge>(view_);
-    control_ = CreateWindowNode(0, "Shell Embedding");
-    WindowHandle docView = CreateWindowNode(control_, "Shell DocObject View");
-    CreateWindowNode(docView, "Internet Explorer_Server", [this](WindowHandle, uint32_t message, uintptr_t, intptr_t) {
-      if (message != RegisterWindowMessageA("WM_HTML_GETOBJECT")) return intptr_t{0};
-      return static_cast<intptr_t>(LresultFromObject(MakeDocumentObject(*bridge_)));
-    });
+    windows_ = std::make_unique<DocumentWindows>(0, [this] { return MakeDocumentObject(*bridge_); });
 
     webkit_web_view_load_html(view_, kPage, "http://127.0.0.1:9/keyboard.html");
     ASSERT_TRUE(RunUntil([&] { return loaded_; }));
     gtk_widget_grab_focus(GTK_WIDGET(view_));
     ASSERT_TRUE(RunUntil([&] { return gtk_window_is_active(GTK_WINDOW(window_)) && gtk_widget_has_focus(GTK_WIDGET(view_)); }));
-    ASSERT_TRUE(page_.AttachWindow(control_, true));
+    ASSERT_TRUE(page_.AttachWindow(windows_->control(), true));
   }
 
   void TearDown() override {
     page_.Destroy();
-    if (control_ != 0) DestroyWindowNode(control_);
+    windows_.reset();
     bridge_.reset();
     if (window_ != nullptr) gtk_widget_destroy(window_);
   }
@@ -95,7 +91,7 @@ class KeyboardPage : public ::testing::Test {
   WebKitWebView* view_ = nullptr;
   bool loaded_ = false;
   std::unique_ptr<DomBridge> bridge_;
-  WindowHandle control_ = 0;
+  std::unique_ptr<DocumentWindows> windows_;
   PageAutomation page_;
 };
 

@@ -14,6 +14,7 @@
 #include "page/page_automation.h"
 #include "page/press_key.h"
 #include "platform/keyboard.h"
+#include "platform/document_window.h"
 #include "platform/window_tree.h"
 #include "text/code_page.h"
 #include "text_lists.h"
@@ -59,7 +60,7 @@ class FakeSelect : public FakeElement {
 };
 
 void Bind(PageAutomation& page, const std::shared_ptr<Dispatch>& document) {
-  WindowHandle window = CreateWindowNode(0, "Internet Explorer_Server", [document](WindowHandle, uint32_t, uintptr_t, intptr_t) {
+  WindowHandle window = CreateWindowNode(0, kDocumentWindowClass, [document](WindowHandle, uint32_t, uintptr_t, intptr_t) {
     return static_cast<intptr_t>(LresultFromObject(AutomationObject(document)));
   });
   ASSERT_TRUE(page.AttachWindow(window, true));

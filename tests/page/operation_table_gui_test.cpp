@@ -14,6 +14,7 @@
 
 #include "automation/dispatch.h"
 #include "page_test.h"
+#include "platform/document_window.h"
 #include "platform/window_tree.h"
 #include "recording_server.h"
 #include "text/code_page.h"
@@ -83,7 +84,7 @@ class OperationTable : public PageTest {
     watched_ = std::make_shared<WatchedDocument>(browser_->Document());
     ASSERT_FALSE(browser_->Document().IsEmpty());
     auto watched = watched_;
-    WindowHandle window = CreateWindowNode(0, "Internet Explorer_Server", [watched](WindowHandle, uint32_t, uintptr_t, intptr_t) {
+    WindowHandle window = CreateWindowNode(0, kDocumentWindowClass, [watched](WindowHandle, uint32_t, uintptr_t, intptr_t) {
       return static_cast<intptr_t>(LresultFromObject(AutomationObject(watched)));
     });
     ASSERT_TRUE(page_.AttachWindow(window, true));

@@ -7,6 +7,7 @@
 
 #include "fake_page.h"
 #include "page/page_automation.h"
+#include "platform/document_window.h"
 #include "platform/message_queue.h"
 #include "platform/window_tree.h"
 
@@ -14,8 +15,6 @@ namespace vesperin {
 namespace {
 
 using testing::FakeElement;
-
-constexpr const char* kDocumentClass = "Internet Explorer_Server";
 
 class PageBinding : public ::testing::Test {
  protected:
@@ -30,9 +29,9 @@ class PageBinding : public ::testing::Test {
 
   // A document window whose procedure hands out `document` for the registered message only.
   static WindowHandle DocumentWindow(WindowHandle parent, std::shared_ptr<Dispatch> document,
-                                     const char* className = kDocumentClass) {
+                                     const char* className = kDocumentWindowClass) {
     return CreateWindowNode(parent, className, [document](WindowHandle, uint32_t message, uintptr_t, intptr_t) {
-      if (message != RegisterWindowMessageA("WM_HTML_GETOBJECT")) return intptr_t{0};
+      if (message != RegisterWindowMessageA(kGetObjectMessageName)) return intptr_t{0};
       return static_cast<intptr_t>(LresultFromObject(AutomationObject(document)));
     });
   }
@@ -114,7 +113,7 @@ TEST_F(PageBinding, NoDocumentOrNoAnswerIsFalse) {
   EXPECT_TRUE(page_.document().IsEmpty());
 
   // A document window without a procedure, and one that answers nothing.
-  WindowHandle silent = CreateWindowNode(top, kDocumentClass);
+  WindowHandle silent = CreateWindowNode(top, kDocumentWindowClass);
   EXPECT_FALSE(page_.GetDocumentFromWindow(silent, document));
   WindowHandle empty = DocumentWindow(TopLevel(), nullptr);
   EXPECT_FALSE(page_.GetDocumentFromWindow(empty, document));

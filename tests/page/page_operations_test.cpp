@@ -8,6 +8,7 @@
 #include "message_box_recorder.h"
 #include "page/page_automation.h"
 #include "text_lists.h"
+#include "platform/document_window.h"
 #include "platform/window_tree.h"
 #include "text/code_page.h"
 #include "text/text_helpers.h"
@@ -28,7 +29,7 @@ Text TextOf(const Variant& value) {
 
 // Binds page to document through a document window, as the program binds to its browser.
 void Bind(PageAutomation& page, const std::shared_ptr<Dispatch>& document) {
-  WindowHandle window = CreateWindowNode(0, "Internet Explorer_Server", [document](WindowHandle, uint32_t, uintptr_t, intptr_t) {
+  WindowHandle window = CreateWindowNode(0, kDocumentWindowClass, [document](WindowHandle, uint32_t, uintptr_t, intptr_t) {
     return static_cast<intptr_t>(LresultFromObject(AutomationObject(document)));
   });
   ASSERT_TRUE(page.AttachWindow(window, true));

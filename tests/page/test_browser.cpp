@@ -9,9 +9,10 @@
 #include <memory>
 #include <optional>
 
-#include "app/host/dom_bridge.h"
-#include "app/host/gobject_owner.h"
+#include "browser/dom_bridge.h"
+#include "browser/gobject_owner.h"
 #include "page_host.h"
+#include "platform/document_window.h"
 
 namespace vesperin::testing {
 namespace {
@@ -29,23 +30,16 @@ using CairoPtr = std::unique_ptr<cairo_t, CairoDestroy>;
 
 }  // namespace
 
-// The bridge's test view, the DOM bridge over it, and the browser control's windows:
-//   "Shell Embedding" > "Shell DocObject View" > "Internet Explorer_Server"
-// whose document window hands out the bridge's live document.
+// The bridge's test view, the DOM bridge over it, and the browser control's windows, whose
+// document window hands out the bridge's live document.
 struct TestBrowser::Parts {
   Parts()
       : host(PageHost::Instance()),
         scriptDialog(host.view(), "script-dialog", G_CALLBACK(&Parts::OnScriptDialog), this),
-        bridge(host.view()) {
+        bridge(host.view()),
+        windows(0, [this] { return MakeDocumentObject(bridge); }) {
     webkit_settings_set_auto_load_images(webkit_web_view_get_settings(host.view()), FALSE);
-    control = CreateWindowNode(0, "Shell Embedding");
-    WindowHandle view = CreateWindowNode(control, "Shell DocObject View");
-    CreateWindowNode(view, "Internet Explorer_Server", [this](WindowHandle, uint32_t message, uintptr_t, intptr_t) {
-      if (message != RegisterWindowMessageA("WM_HTML_GETOBJECT")) return intptr_t{0};
-      return static_cast<intptr_t>(LresultFromObject(MakeDocumentObject(bridge)));
-    });
   }
-  ~Parts() { DestroyWindowNode(control); }
 
   static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog*, gpointer self) {
     ++static_cast<Parts*>(self)->dialogs;
@@ -92,7 +86,7 @@ struct TestBrowser::Parts {
   PageHost& host;
   SignalConnection scriptDialog;
   DomBridge bridge;
-  WindowHandle control = 0;
+  DocumentWindows windows;
   int dialogs = 0;
 };
 
@@ -121,7 +115,7 @@ TestBrowser::~TestBrowser() = default;
 TestBrowser* TestBrowser::Get() { return TheBrowser().get(); }
 bool TestBrowser::Load(std::string_view html) { return parts_->host.Load(html, kFixtureAddress); }
 bool TestBrowser::WaitForLoad() { return parts_->host.WaitForLoad(); }
-WindowHandle TestBrowser::control() const { return parts_->control; }
+WindowHandle TestBrowser::control() const { return parts_->windows.control(); }
 AutomationObject TestBrowser::Document() { return parts_->bridge.Document(); }
 int TestBrowser::scriptDialogs() const { return parts_->dialogs; }
 std::optional<Rgb> TestBrowser::PixelAt(int x, int y) { return parts_->Pixel(x, y); }

@@ -1,0 +1,41 @@
+// A page value (element, collection, window, pop-up, ...) as a late-bound automation
+// object. Destroying the last handle frees its entry in the page's table.
+#pragma once
+
+#include <memory>
+
+#include "browser/bridge_session.h"
+#include "automation/dispatch.h"
+#include "automation/item_reader.h"
+
+namespace vesperin {
+
+class PageObject final : public Dispatch, public ItemReader {
+ public:
+  PageObject(std::weak_ptr<BridgeSession> session, PageRef ref) : session_(std::move(session)), ref_(ref) {}
+  ~PageObject() override;
+  PageObject(const PageObject&) = delete;
+  PageObject& operator=(const PageObject&) = delete;
+
+  std::optional<Variant> Get(std::string_view name, std::span<const Variant> args) override;
+  bool Put(std::string_view name, const Variant& value) override;
+  std::optional<Variant> Call(std::string_view name, std::span<const Variant> args) override;
+
+  std::optional<Rows> ReadItems(int32_t first, int32_t count, std::span<const std::string_view> members,
+                                bool withLength, const ItemKind* kind) override;
+  std::optional<CollectionRun> ReadCollectionItems(std::string_view method, TextView argument, int32_t count,
+                                                   std::span<const std::string_view> members,
+                                                   const ItemKind* kind) override;
+  void QueueItemWrite(int32_t index, int32_t option, std::string_view member, const Text& value) override;
+  void FlushItemWrites() override;
+  uint64_t RequestSerial() const override;
+
+  // The page-side reference when this object belongs to session.
+  std::optional<PageRef> RefIn(const BridgeSession& session) const;
+
+ private:
+  std::weak_ptr<BridgeSession> session_;
+  PageRef ref_;
+};
+
+}  // namespace vesperin

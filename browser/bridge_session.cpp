@@ -1,0 +1,200 @@
+#include "browser/bridge_session.h"
+
+#include <atomic>
+
+#include "browser/bridge_page_object.h"
+#include "bridge_scripts.h"
+#include "text/debug_log.h"
+
+namespace vesperin {
+namespace {
+
+constexpr const char* kWorldName = "vesperin-bridge";
+
+std::string NextSessionId() {
+  static std::atomic<uint64_t> counter{0};
+  return std::to_string(++counter);
+}
+
+std::string JoinIds(const std::vector<int64_t>& ids) {
+  std::string joined;
+  for (int64_t id : ids) {
+    if (!joined.empty()) joined += ',';
+    joined += std::to_string(id);
+  }
+  return joined;
+}
+
+GVariant* EmptyDictionary() {
+  return g_variant_new_array(reinterpret_cast<const GVariantType*>("{sv}"), nullptr, 0);
+}
+
+}  // namespace
+
+BridgeSession::BridgeSession(WebKitWebView* view) : channel_(view, kWorldName), sessionId_(NextSessionId()) {}
+
+BridgeSession::~BridgeSession() = default;
+
+std::optional<int64_t> BridgeSession::HandleIdOf(const AutomationObject& object) const {
+  const auto* page = dynamic_cast<const PageObject*>(object.get());
+  if (page == nullptr) return std::nullopt;
+  std::optional<PageRef> ref = page->RefIn(*this);
+  if (!ref || !Owns(*ref)) return std::nullopt;
+  return ref->id;
+}
+
+GObjectPtr<JSCValue> BridgeSession::Send(std::string_view op, int64_t target, std::string_view name,
+                                         std::span<const Variant> args) {
+  if (!channel_.Ready()) return nullptr;
+  const std::string releases = JoinIds(releases_);
+  WireRequest request{op, sessionId_, static_cast<int64_t>(generation_), target, name, args, releases, writes_};
+  GVariant* arguments = EncodeRequest(request, [this](const AutomationObject& o) { return HandleIdOf(o); });
+  if (arguments == nullptr) DebugLog("bridge: an argument of %s cannot cross to the page", std::string(op).c_str());
+  if (arguments == nullptr) return nullptr;
+  releases_.clear();
+  writes_.clear();
+  ++serial_;
+  return channel_.Call(bridge_scripts::kRequest, arguments);
+}
+
+std::optional<WireReply> BridgeSession::Exchange(std::string_view op, int64_t target, std::string_view name,
+                                                 std::span<const Variant> args) {
+  GObjectPtr<JSCValue> answer = Send(op, target, name, args);
+  if (answer == nullptr) return std::nullopt;
+  return DecodeReply(answer.get());
+}
+
+std::optional<Variant> BridgeSession::Settle(const std::optional<WireReply>& reply, uint64_t generation) {
+  if (!reply) return std::nullopt;
+  if (reply->status == ReplyStatus::kUnreadable) DebugLog("bridge: the page's reply could not be read");
+  switch (reply->status) {
+    case ReplyStatus::kDone:
+      if (reply->handleId) {
+        auto object = std::make_shared<PageObject>(weak_from_this(), PageRef{generation, *reply->handleId});
+        return Variant(AutomationObject(std::move(object)));
+      }
+      return reply->value;
+    case ReplyStatus::kNoSession:
+    case ReplyStatus::kNoRuntime:
+      // The page we knew is gone (a navigation whose notice has not come yet).
+      if (generation == generation_) OnNavigation();
+      return std::nullopt;
+    case ReplyStatus::kFailed:
+    case ReplyStatus::kUnreadable:
+      break;
+  }
+  return std::nullopt;
+}
+
+bool BridgeSession::Install() {
+  GObjectPtr<JSCValue> answer = channel_.Call(bridge_scripts::kInstall, EmptyDictionary());
+  return answer != nullptr && jsc_value_is_boolean(answer.get()) && jsc_value_to_boolean(answer.get());
+}
+
+std::optional<Variant> BridgeSession::OpenDocument() {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const uint64_t generation = generation_;
+    std::optional<WireReply> reply = Exchange("open", 0, {}, {});
+    if (!reply || reply->status != ReplyStatus::kNoRuntime) return Settle(reply, generation);
+    // A document without the page script: a new one, whatever handles we still hold.
+    if (generation == generation_) OnNavigation();
+    if (!Install()) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<Variant> BridgeSession::Invoke(const PageRef& target, std::string_view name,
+                                             std::span<const Variant> args) {
+  if (!Owns(target)) return std::nullopt;
+  return Settle(Exchange("invoke", target.id, name, args), target.generation);
+}
+
+bool BridgeSession::Put(const PageRef& target, std::string_view name, const Variant& value) {
+  if (!Owns(target)) return false;
+  std::optional<Variant> done = Settle(Exchange("put", target.id, name, std::span<const Variant>(&value, 1)),
+                                       target.generation);
+  return done.has_value();
+}
+
+void BridgeSession::Release(const PageRef& target) {
+  if (Owns(target)) releases_.push_back(target.id);
+}
+
+std::vector<Variant> BridgeSession::ItemsArguments(int32_t first, int32_t count, bool withLength,
+                                                   const ItemKind* kind,
+                                                   std::span<const std::string_view> members) const {
+  // The kind as one text: "L" (lowered) or "E" (exact), then its names separated by commas.
+  Text kindText;
+  if (kind != nullptr) {
+    kindText = kind->lowered ? "L" : "E";
+    for (std::size_t i = 0; i < kind->types.size(); ++i) kindText += (i > 0 ? "," : "") + Text(kind->types[i]);
+  }
+  std::vector<Variant> args{Variant(first), Variant(count), Variant(withLength), Variant(kindText)};
+  for (std::string_view member : members) args.emplace_back(Text(member));
+  return args;
+}
+
+std::optional<ItemReader::Rows> BridgeSession::ReadItems(const PageRef& collection, int32_t first, int32_t count,
+                                                         std::span<const std::string_view> members,
+                                                         bool withLength, const ItemKind* kind) {
+  if (!Owns(collection)) return std::nullopt;
+  GObjectPtr<JSCValue> answer = Send("items", collection.id, {}, ItemsArguments(first, count, withLength, kind, members));
+  if (answer == nullptr) return std::nullopt;
+  std::optional<ItemReader::Rows> rows = DecodeItems(answer.get(), members.size(), withLength);
+  if (!rows) Settle(DecodeReply(answer.get()), collection.generation);  // a page that went away
+  return rows;
+}
+
+std::optional<ItemReader::CollectionRun> BridgeSession::ReadCollection(const PageRef& target, std::string_view method,
+                                                                       TextView argument, int32_t count,
+                                                                       std::span<const std::string_view> members,
+                                                                       const ItemKind* kind) {
+  if (!Owns(target)) return std::nullopt;
+  std::vector<Variant> args{Variant(Text(method)), Variant(Text(argument))};
+  for (Variant& rest : ItemsArguments(0, count, true, kind, members)) args.push_back(std::move(rest));
+  const uint64_t generation = target.generation;
+  GObjectPtr<JSCValue> answer = Send("collect", target.id, {}, args);
+  if (answer == nullptr) return std::nullopt;
+  std::optional<CollectedItems> collected = DecodeCollected(answer.get(), members.size());
+  if (!collected) {
+    Settle(DecodeReply(answer.get()), generation);
+    return std::nullopt;
+  }
+  ItemReader::CollectionRun run;
+  if (collected->collectionId) {
+    run.collection = AutomationObject(std::make_shared<PageObject>(weak_from_this(), PageRef{generation, *collected->collectionId}));
+    run.rows = std::move(collected->rows);
+  }
+  return run;
+}
+
+void BridgeSession::QueueWrite(const PageRef& collection, int32_t index, int32_t option, std::string_view member,
+                               const Text& value) {
+  if (Owns(collection)) writes_.push_back({collection.id, index, option, std::string(member), value});
+}
+
+void BridgeSession::FlushWrites() {
+  if (!writes_.empty()) Exchange("flush", 0, {}, {});
+}
+
+void BridgeSession::OnNavigation() {
+  ++generation_;
+  releases_.clear();
+  writes_.clear();
+  channel_.ForgetUnanswered();
+}
+
+std::optional<int32_t> BridgeSession::TableSize() {
+  const uint64_t generation = generation_;
+  std::optional<Variant> size = Settle(Exchange("size", 0, {}, {}), generation);
+  if (!size || !size->Is<int32_t>()) return std::nullopt;
+  return *size->As<int32_t>();
+}
+
+void BridgeSession::Close() {
+  WireRequest request{"close", sessionId_, static_cast<int64_t>(generation_), 0, {}, {}, {}};
+  GVariant* arguments = EncodeRequest(request, [](const AutomationObject&) { return std::nullopt; });
+  if (arguments != nullptr) channel_.Post(bridge_scripts::kRequest, arguments);
+}
+
+}  // namespace vesperin
