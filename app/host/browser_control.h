@@ -71,6 +71,7 @@ class BrowserControl {
   void PostPageComplete(std::string address);
   void PostStatusText(std::string text);
   void PostNewWindow(std::string uri);
+  void LoadUri(const std::string& uri);
 
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self);
@@ -94,6 +95,12 @@ class BrowserControl {
   std::string lastStatus_;
   bool loadFailed_ = false;
   bool loadCancelled_ = false;  // the current load was cancelled by a newer navigation
+  // Loads started and not finished, and how many of them a navigation of ours replaced. A
+  // replaced load whose answer was already on its way still commits and finishes, with no
+  // failure, while the view reports the new address: its completion would be taken for the
+  // new page's (which then completes again), so it is not reported.
+  int loadsUnderway_ = 0;
+  int loadsReplaced_ = 0;
   Lifeline lifeline_;
 };
 
