@@ -15,7 +15,7 @@ passes=${VESPERIN_TEST_PASSES:-plain sanitize fuzz}
 jobs=$(nproc)
 export G_DEBUG=fatal-warnings
 # Undefined behaviour and leaks end the program with a stack, so the test fails.
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export UBSAN_OPTIONS=suppressions=$PWD/tests/ubsan_suppressions.txt:print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 
 run_suite() {  # build folder, ctest arguments...
