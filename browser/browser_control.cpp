@@ -1,5 +1,6 @@
 #include "browser/browser_control.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "browser/bounded_wait.h"
@@ -76,7 +77,12 @@ std::string BrowserControl::NormalizeAddress(std::string_view utf8Address) {
 
 void BrowserControl::Navigate(std::string_view utf8Address) {
   if (!lifeline_.Alive()) return;
-  webkit_web_view_load_uri(view_.get(), NormalizeAddress(utf8Address).c_str());
+  LoadUri(NormalizeAddress(utf8Address));
+}
+
+void BrowserControl::LoadUri(const std::string& uri) {
+  if (loadsUnderway_ > 0) ++loadsReplaced_;
+  webkit_web_view_load_uri(view_.get(), uri.c_str());
 }
 
 std::string BrowserControl::Location() const {
@@ -132,7 +138,7 @@ void BrowserControl::PostNewWindow(std::string uri) {
     // Only this browser can host the page: any other answer opens nothing, and no second
     // window ever appears.
     if (!cancel && slot.SameObject(application_) && !uri.empty()) {
-      webkit_web_view_load_uri(view_.get(), uri.c_str());
+      LoadUri(uri);
     }
   });
 }
@@ -144,6 +150,12 @@ void BrowserControl::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, g
   // A load that a newer navigation cancelled finished nothing: the view already reports the
   // new address, so a completion here would be taken for the new page's. Its events end
   // with its own FINISHED, whichever side of the new load's STARTED that comes.
+  if (event == WEBKIT_LOAD_STARTED) ++self->loadsUnderway_;
+  const bool replaced = event == WEBKIT_LOAD_FINISHED && self->loadsReplaced_ > 0;
+  if (event == WEBKIT_LOAD_FINISHED) {
+    self->loadsUnderway_ = std::max(0, self->loadsUnderway_ - 1);
+    self->loadsReplaced_ = std::max(0, self->loadsReplaced_ - 1);
+  }
   if (self->loadCancelled_) {
     if (event == WEBKIT_LOAD_FINISHED) {
       self->loadCancelled_ = self->loadFailed_ = false;
@@ -161,6 +173,7 @@ void BrowserControl::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, g
     if (event == WEBKIT_LOAD_FINISHED) self->errorPage_ = ErrorPage::Idle;
     return;
   }
+  if (replaced) return;  // its page is no longer the one asked for
   if (event == WEBKIT_LOAD_STARTED) self->loadFailed_ = false;
   // A load that failed before its page was committed leaves the view on the address before.
   if (event == WEBKIT_LOAD_FINISHED && self->loadFailed_ && !self->failedAddress_.empty()) {

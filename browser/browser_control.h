@@ -77,6 +77,7 @@ class BrowserControl {
   void PostLoadFinished(std::string address, bool failed);
   void PostStatusText(std::string text);
   void PostNewWindow(std::string uri);
+  void LoadUri(const std::string& uri);
 
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self);
@@ -105,6 +106,12 @@ class BrowserControl {
   // reported: the failed load already was).
   enum class ErrorPage { Idle, Requested, Loading } errorPage_ = ErrorPage::Idle;
   std::string failedAddress_;  // the address whose load failed
+  // Loads started and not finished, and how many of them a navigation of ours replaced. A
+  // replaced load whose answer was already on its way still commits and finishes, with no
+  // failure, while the view reports the new address: its completion would be taken for the
+  // new page's (which then completes again), so it is not reported.
+  int loadsUnderway_ = 0;
+  int loadsReplaced_ = 0;
   Lifeline lifeline_;
 };
 

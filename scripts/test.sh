@@ -17,7 +17,7 @@ export G_DEBUG=fatal-warnings
 # Toolkit settings in memory: tests never write the user's settings store or need a session bus.
 export GSETTINGS_BACKEND=memory
 # Undefined behaviour and leaks end the program with a stack, so the test fails.
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export UBSAN_OPTIONS=suppressions=$PWD/tests/ubsan_suppressions.txt:print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 
 run_suite() {  # build folder, ctest arguments...

@@ -163,6 +163,30 @@ TEST_F(BrowserControlTest, StatusTextFollowsTheLinkUnderThePointerAndTheLoadStat
   ASSERT_TRUE(PumpUntil([&] { return log_->statusTexts.back().empty(); }));
 }
 
+// A navigation that replaces a load still waiting for its server (for the whole answer or
+// for its body): the view already shows the new address, so a completion taken from the
+// replaced load would come early, under the new page's name, and the page's own would follow.
+TEST_F(BrowserControlTest, AReplacedLoadCompletesNothing) {
+  for (const char* stall : {"/stall", "/stall-after-head"}) {
+    const std::string stalled = server_.Url(stall);
+    for (const std::string path : {"/second.html", "/third.html"}) {
+    window_->BrowserNavigate(FromUtf8(stalled));
+    ASSERT_TRUE(PumpUntil([&] {
+      return !log_->statusTexts.empty() && log_->statusTexts.back() == "正在打开网页 " + stalled + "...";
+    }));
+    const std::size_t before = log_->completed.size();
+    const std::string next = server_.Url(path);
+    window_->BrowserNavigate(FromUtf8(next));
+    // Until the new page has loaded and every notice it caused has been dispatched.
+    ASSERT_TRUE(PumpUntil([&] {
+      return !webkit_web_view_is_loading(browser().webView()) && log_->completed.size() > before &&
+             log_->completed.back() == next && !GetInputState();
+    }));
+    EXPECT_EQ(log_->completed.size(), before + 1) << stall << " then " << path;
+  }
+  }
+}
+
 TEST_F(BrowserControlTest, PageDialogsOpenNothingAndDoNotHang) {
   Visit(server_.Url("/alerts.html"));
   auto title = [&] {

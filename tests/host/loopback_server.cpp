@@ -64,6 +64,12 @@ void LoopbackServer::Serve(int lifetimeSeconds) {
       stalled.push_back(connection);
       continue;
     }
+    if (path == "/stall-after-head") {  // the head of an answer whose body never comes
+      const std::string head = "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: 100000\r\n\r\n";
+      if (write(connection, head.data(), head.size()) < 0) close(connection);
+      else stalled.push_back(connection);
+      continue;
+    }
     auto page = pages_.find(path);
     std::string body = page != pages_.end() ? page->second : "<html><body>not here</body></html>";
     std::string head = std::string(page != pages_.end() ? "HTTP/1.0 200 OK" : "HTTP/1.0 404 Not Found") +

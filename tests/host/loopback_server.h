@@ -11,7 +11,8 @@ namespace vesperin::testing {
 
 class LoopbackServer {
  public:
-  // Paths of `pages` answer 200 with the text as UTF-8 HTML; "/stall" never answers.
+  // Paths of `pages` answer 200 with the text as UTF-8 HTML; "/stall" never answers, and
+  // "/stall-after-head" sends the head of an answer and never its body.
   explicit LoopbackServer(std::map<std::string, std::string> pages, int lifetimeSeconds = 120);
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -177,6 +178,13 @@ TEST(ErrorRedirectRoam, EveryErrorPageStepsOnceAndTheNextSpaceIsHarvested) {
     int errorCompletions = 0;
     for (const Text& c : roam.completions) errorCompletions += c.ends_with("/error?space=" + number) ? 1 : 0;
     EXPECT_LE(errorCompletions, 1) << ToUtf8(closedSpace);
+  }
+  if (HasFailure()) {
+    for (const Step& step : steps) {
+      const char* kind = step.event == Event::RoamTimer ? "tick" : step.event == Event::PageComplete ? "complete" : "press";
+      std::printf("%-8s %-45s -> %s\n", kind, ToUtf8(step.argument).c_str(), ToUtf8(step.navigatedTo).c_str());
+    }
+    for (const Text& c : roam.completions) std::printf("completed %s\n", ToUtf8(c).c_str());
   }
   // Most open spaces were harvested (the timer may take a few under load).
   int harvested = 0;
