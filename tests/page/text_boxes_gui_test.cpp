@@ -200,6 +200,7 @@ constexpr const char* kLimitsPage = R"(<!DOCTYPE html><html><body>
 <input type="text" name="dis" id="dis" disabled value="d">
 <input type="text" name="max" id="max" maxlength="3" value="m">
 <input type="password" name="zero" id="zero" maxlength="0">
+<fieldset disabled><input type="text" name="fenced" id="fenced" value="f"></fieldset>
 </body></html>)";
 
 TEST_P(TextBoxes, FillMeetsReadOnlyDisabledAndMaxLengthAsTypingWould) {
@@ -213,6 +214,7 @@ TEST_P(TextBoxes, FillMeetsReadOnlyDisabledAndMaxLengthAsTypingWould) {
   const Case cases[] = {
       {"ro", "x", false, "ro", "r"},
       {"dis", "x", false, "dis", "d"},
+      {"fenced", "x", false, "fenced", "f"},  // inside a disabled fieldset
       {"max", "abcdef", true, "max", "abc"},
       {"max", "ab", true, "max", "ab"},
       {"max", "中文字符"_cp, true, "max", "中文字"_cp},
