@@ -92,6 +92,9 @@ bool PageAutomation::SelectComboItemByIndex(int32_t comboIndex, int32_t itemInde
   const bool written = SetProperty(combo, "selectedIndex", static_cast<double>(itemIndex) - 1.0);
   CallMethod(combo, "focus");
   PressKey(VK_DOWN);
+  // The key is let go at once: a key the display holds down repeats, and every repeat would
+  // move the selection one option further (and go on into whatever has the focus next).
+  PressKey(VK_DOWN, 2);
   return written;
 }
 

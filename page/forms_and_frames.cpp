@@ -44,6 +44,20 @@ AutomationObject FrameByMember(const AutomationObject& document, std::string_vie
          }).element;
 }
 
+// Calls the form's "submit" method. A control named "submit" hides the method from a call by
+// name (the call then only reads the control); the page's own form interface still has the
+// method, so the form is marked and submitted from there.
+void CallSubmit(PageAutomation& page, const AutomationObject& form) {
+  if (CallObjectMethod(form, "submit").IsEmpty()) return;  // the method ran
+  constexpr const char* kMark = "data-vesperin-submitting";
+  CallMethod(form, "setAttribute", {kMark, ""});
+  page.RunScript(
+      "(function () { var form = document.querySelector('form[data-vesperin-submitting]');"
+      " if (form) { form.removeAttribute('data-vesperin-submitting');"
+      " HTMLFormElement.prototype.submit.call(form); } })();");
+  CallMethod(form, "removeAttribute", {kMark});
+}
+
 }  // namespace
 
 // --- forms
@@ -57,7 +71,7 @@ bool PageAutomation::SubmitForm(TextView key) {
     return found ? Visit::kStop : Visit::kGoOn;
   });
   if (form.position == 0) return false;
-  CallMethod(form.element, "submit");
+  CallSubmit(*this, form.element);
   return true;
 }
 

@@ -2,8 +2,6 @@
 // the X server and from there to the focused list of a page shown in a real top-level window
 // (key events reach no off-screen window); the browser moves the selection and runs the
 // page's change handler. A program of its own, since it needs the keyboard focus of the display.
-#include <X11/Xlib.h>
-#include <gdk/gdkx.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -19,6 +17,10 @@
 #include "page/press_key.h"
 #include "platform/keyboard.h"
 #include "platform/window_tree.h"
+#include "text/text_helpers.h"
+
+// Last: the X headers define macros that other headers' names would meet.
+#include <gdk/gdkx.h>
 
 namespace vesperin::testing {
 namespace {
@@ -36,7 +38,8 @@ bool RunUntil(const std::function<bool()>& done) {
 constexpr const char* kPage = R"(<!DOCTYPE html><html><head><title></title></head><body>
 <select id="multi" multiple><option>m</option></select>
 <select id="list" onchange="document.title += 'change:' + this.selectedIndex + ';'"
-        onkeydown="document.title += 'key:' + event.key + ';'">
+        onkeydown="document.title += 'key:' + event.key + ';'"
+        onkeyup="document.title += 'up:' + event.key + ';'">
   <option>zero</option><option>one</option><option>two</option><option>three</option>
 </select>
 </body></html>)";
@@ -48,8 +51,6 @@ class KeyboardPage : public ::testing::Test {
   void SetUp() override {
     GdkDisplay* display = gdk_display_get_default();
     if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) GTEST_SKIP() << "needs an X display (xvfb-run)";
-    // A key left down must not repeat while the test looks at its effect.
-    XAutoRepeatOff(GDK_DISPLAY_XDISPLAY(display));
     InstallXTestKeyboard();
 
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -78,13 +79,10 @@ class KeyboardPage : public ::testing::Test {
   }
 
   void TearDown() override {
-    PressKey(VK_DOWN, 2);  // the key that the selection left down
     page_.Destroy();
     if (control_ != 0) DestroyWindowNode(control_);
     bridge_.reset();
     if (window_ != nullptr) gtk_widget_destroy(window_);
-    GdkDisplay* display = gdk_display_get_default();
-    if (display != nullptr && GDK_IS_X11_DISPLAY(display)) XAutoRepeatOn(GDK_DISPLAY_XDISPLAY(display));
   }
 
   Text Title() { return GetTextProperty(page_.document(), "title"); }
@@ -106,15 +104,28 @@ TEST_F(KeyboardPage, DownArrowThroughTheDisplayMovesTheSelectionAndRunsTheChange
   ASSERT_EQ(page_.GetComboCount(), 1);
   EXPECT_TRUE(page_.SelectComboItemByIndex(1, 2, true));
   // The write left the option before; the browser's own key handling takes the last step.
-  ASSERT_TRUE(RunUntil([&] { return SelectedIndex() == 2; })) << SelectedIndex();
-  ASSERT_TRUE(RunUntil([&] { return Title() == "key:ArrowDown;change:2;"; })) << Title();
+  // Once the key is up, no repeat of it can follow.
+  ASSERT_TRUE(RunUntil([&] { return Title() == "key:ArrowDown;change:2;up:ArrowDown;"; })) << Title();
+  EXPECT_EQ(SelectedIndex(), 2);
   EXPECT_EQ(page_.GetComboSelectedIndex(1), 2);
 }
 
 TEST_F(KeyboardPage, FromNothingSelectedTheKeySelectsTheFirstOption) {
   EXPECT_TRUE(page_.SelectComboItemByIndex(1, 0, true));
-  ASSERT_TRUE(RunUntil([&] { return Title() == "key:ArrowDown;change:0;"; })) << Title();
+  ASSERT_TRUE(RunUntil([&] { return Title() == "key:ArrowDown;change:0;up:ArrowDown;"; })) << Title();
   EXPECT_EQ(SelectedIndex(), 0);
+}
+
+TEST_F(KeyboardPage, NoComboBoxThereNoKeyPressed) {
+  EXPECT_FALSE(page_.SelectComboItemByIndex(2, 1, true));
+  EXPECT_TRUE(page_.SelectComboItemByIndex(1, 1, false));  // a written selection: no key, no handler
+  ASSERT_TRUE(RunUntil([&] { return SelectedIndex() == 1; }));
+  // A key of the test's own into the focused list shows that nothing came before it.
+  CallMethod(CallObjectMethod(page_.document(), "getElementById", {"list"}), "focus");
+  PressKey(0x25, 1);  // Left, down
+  PressKey(0x25, 2);
+  ASSERT_TRUE(RunUntil([&] { return !Title().empty() && Title().back() == ';' && FindText(Title(), "up:") > 0; })) << Title();
+  EXPECT_EQ(Title().substr(0, 14), "key:ArrowLeft;");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fake_page.h"
+#include "message_box_recorder.h"
 #include "page/page_automation.h"
 #include "page/press_key.h"
 #include "platform/keyboard.h"
@@ -236,7 +237,10 @@ TEST(ComboBoxes, TheKeyboardRouteWritesTheOptionBeforeAsARealNumberFocusesAndPre
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(Describe(*written), Describe(c.written)) << c.item << c.byKeyboard;
     EXPECT_EQ(page.select->calls, c.keys ? std::vector<std::string>{"focus"} : std::vector<std::string>{});
-    EXPECT_EQ(recorder.keys.size(), c.keys ? 2u : 0u);
+    // Up, down (which moves the selection), and the closing up that keeps the key from repeating.
+    using Keys = std::vector<std::pair<int, bool>>;
+    const Keys pressed{{40, true}, {40, false}, {40, true}};
+    EXPECT_EQ(recorder.keys, c.keys ? pressed : Keys());
     EXPECT_FALSE(automation.SelectComboItemByIndex(2, c.item, c.byKeyboard));  // the multiple select is none
   }
 }
@@ -251,6 +255,44 @@ TEST(ComboBoxes, OptionValueIsWrittenAsAnInteger) {
   EXPECT_EQ(*value->As<int32_t>(), 42);
   EXPECT_TRUE(automation.SetComboItemText(1, 1, "t"));
   EXPECT_EQ(TextOfVariant(*Member(*page.first, "text")), "t");
+}
+
+TEST(UnboundFamilies, FindNothingAndShowTheMessageWithTheCountZero) {
+  PageAutomation page;
+  testing::MessageBoxRecorder boxes;
+  KeyRecorder keys;
+  EXPECT_EQ(page.GetRadioCount(true), 0);
+  EXPECT_EQ(page.GetCheckBoxCount(true), 0);
+  EXPECT_FALSE(page.CheckRadio(""));
+  EXPECT_FALSE(page.UncheckCheckBox(""));
+  EXPECT_FALSE(page.SetRadioNameByIndex(1, "x"));
+  Text kept = "kept";
+  page.GetCheckBoxInfoByIndex(1, &kept);
+  EXPECT_EQ(kept, "kept");
+  TextList tags = ListOf({"a"});
+  EXPECT_EQ(page.ListRadios(&tags), 1);
+  EXPECT_EQ(page.ListComboBoxes(&tags), 1);
+  EXPECT_EQ(page.GetComboCount(true), 0);
+  EXPECT_EQ(page.GetComboItemCount(1), 0);
+  EXPECT_EQ(page.GetComboSelectedIndex(1), 0);
+  EXPECT_FALSE(page.SelectComboItemByIndex(1, 1, true));
+  EXPECT_TRUE(keys.keys.empty());  // no combo box: no key
+  EXPECT_FALSE(page.SelectComboItemByText(1, ""));
+  EXPECT_FALSE(page.SubmitForm(""));
+  EXPECT_EQ(page.GetFormIndex(""), 0);
+  EXPECT_EQ(page.GetFormCount(), 0);
+  EXPECT_EQ(page.GetFrameCount(), 0);
+  EXPECT_EQ(page.GetFrameIndex(""), 0);
+  Text key = "ABC";
+  EXPECT_TRUE(page.GetFrameElement(key, 0).IsEmpty());
+  EXPECT_EQ(key, "abc");
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(page.GetFormIdByIndex(1, true), "");
+  EXPECT_EQ(page.GetFrameIdByIndex(1, true), "");
+  EXPECT_EQ(page.GetFrameNameByIndex(0, true), "");
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0].text, FromUtf8("共有表单数目：0 个！你输入的索引超出范围！"));
+  EXPECT_EQ(boxes.shown[1].text, FromUtf8("共有框架数目：0 个！你输入的索引超出范围！"));
 }
 
 }  // namespace

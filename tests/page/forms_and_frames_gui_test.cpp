@@ -89,6 +89,16 @@ TEST_P(FormsAndFrames, SubmitFormSendsTheFormItsKeyFinds) {
   EXPECT_TRUE(server_.RequestsTo("/handler-ran").empty());
 }
 
+TEST_P(FormsAndFrames, AControlNamedSubmitDoesNotStopTheSubmission) {
+  Show(WithServer(R"(<!DOCTYPE html><html><body>
+<form name="f" action="SERVER/shadowed"><input name="submit" value="1"><input name="e" value="5"></form>
+</body></html>)"));
+  EXPECT_TRUE(page_.SubmitForm("f"));
+  ASSERT_TRUE(WaitForRequests("/shadowed", 1));
+  EXPECT_EQ(server_.RequestsTo("/shadowed")[0].target, "/shadowed?submit=1&e=5");
+  browser_->WaitForLoad();
+}
+
 TEST_P(FormsAndFrames, FormIndexCountAndMembersByPosition) {
   Show(WithServer(kFormsPage));
   EXPECT_EQ(page_.GetFormCount(), 3);

@@ -121,8 +121,10 @@ std::map<std::string_view, OperationTable::Probe> OperationTable::Probes() {
       {"GetElementByNameOrId", [&] { return !p.GetElementByNameOrId("t1").IsEmpty(); }},
       {"GetElementAtPoint", [&] { return !p.GetElementAtPoint(20, 20).IsEmpty(); }},
       {"Navigate", [&] {
-         p.Navigate("http://127.0.0.1:9/fixture.html#navigated");
-         return browser_->RunUntil([&] { return FindText(GetTextProperty(browser_->Document(), "URL"), "#navigated") > 0; });
+         p.Navigate(server_.Url("/navigated"));
+         const bool arrived = browser_->RunUntil([&] { return !server_.RequestsTo("/navigated").empty(); });
+         browser_->WaitForLoad();
+         return arrived;
        }},
       {"FocusControlByIndex", [&] { return p.FocusControlByIndex(1); }},
       {"GetPageText", [&] { return some(p.GetPageText()); }},
@@ -237,8 +239,10 @@ std::map<std::string_view, OperationTable::Probe> OperationTable::Probes() {
       // forms and frames
       {"SubmitForm", [&] {
          const std::size_t before = server_.RequestsTo("/submitted").size();
-         return p.SubmitForm("form1") &&
-                browser_->RunUntil([&] { return server_.RequestsTo("/submitted").size() > before; });
+         const bool submitted = p.SubmitForm("form1") &&
+                                browser_->RunUntil([&] { return server_.RequestsTo("/submitted").size() > before; });
+         browser_->WaitForLoad();
+         return submitted;
        }},
       {"GetFormIndex", [&] { return p.GetFormIndex("form1") == 1; }},
       {"GetFormCount", [&] { return p.GetFormCount() == 1; }},
