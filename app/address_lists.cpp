@@ -1,25 +1,35 @@
 #include "app/address_lists.h"
 
 namespace vesperin {
+namespace {
+
+// Where the next CR LF at or after `pos` starts (`pos` on a character start), or npos.
+std::size_t FindLineBreak(TextView text, std::size_t pos) {
+  const std::size_t n = text.size();
+  while (pos < n && n - pos >= 2) {
+    if (text[pos] == '\r' && text[pos + 1] == '\n') return pos;
+    // A two-byte character: its second byte never starts a line break.
+    pos += static_cast<unsigned char>(text[pos]) >= 0x80 ? 2 : 1;
+  }
+  return TextView::npos;
+}
+
+}  // namespace
 
 TextList SplitLines(TextView text) {
   TextList list;
-  const std::size_t n = text.size();
   std::size_t mark = 0;
-  std::size_t pos = 0;
-  while (n - pos >= 2) {
-    if (text[pos] == '\r' && text[pos + 1] == '\n') {
-      list.Append(text.substr(mark, pos - mark));
-      pos += 2;
-      mark = pos;
-    } else if (static_cast<unsigned char>(text[pos]) >= 0x80) {
-      pos += 2;  // a two-byte character: its second byte never starts a line break
-    } else {
-      pos += 1;
-    }
+  for (std::size_t pos = FindLineBreak(text, 0); pos != TextView::npos; pos = FindLineBreak(text, mark)) {
+    list.Append(text.substr(mark, pos - mark));
+    mark = pos + 2;
   }
-  if (mark < n) list.Append(text.substr(mark));
+  if (mark < text.size()) list.Append(text.substr(mark));
   return list;
+}
+
+TextView FirstLineWithBreak(TextView text) {
+  const std::size_t pos = FindLineBreak(text, 0);
+  return pos == TextView::npos ? text : text.substr(0, pos + 2);
 }
 
 Text JoinLines(const TextList& list) {

@@ -15,5 +15,7 @@ TextList SplitLines(TextView text);
 Text JoinLines(const TextList& list);
 // JoinLines(SplitLines(text)) without line `position` (nothing removed when out of range).
 Text RemoveLine(TextView text, int32_t position);
+// The first line with the CR LF that ends it: the whole text when no line break follows.
+TextView FirstLineWithBreak(TextView text);
 
 }  // namespace vesperin

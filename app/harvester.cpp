@@ -17,12 +17,18 @@ constexpr char kLineBreak[] = "\r\n";
 
 }  // namespace
 
-void Spider::HarvestPage() {
-  if (!state_.matcher) return;
+bool Spider::HarvestPage() {
+  if (!state_.matcher) return true;
   RegexMatcher& matcher = *state_.matcher;
 
   const Text address = host_.BrowserLocation();
-  const Text body = FetchBody(address, [this](TextView location) { return host_.BrowserCookieHeader(location); });
+  // The window keeps drawing while the page is fetched; when it closes meanwhile, the
+  // fetch is abandoned and nothing is appended.
+  const FetchResult fetched = FetchBodyWith(
+      address, [this](TextView location) { return host_.BrowserCookieHeader(location); },
+      [this](const FetchPiece& piece) { return host_.RunWhileBusy(piece); });
+  if (fetched.stopped) return false;
+  const Text& body = fetched.body;
   const TextView page = TextView(body).substr(0, body.find('\0'));
 
   // A step leaves the queue without its final line break (the first line is dropped and the
@@ -46,6 +52,7 @@ void Spider::HarvestPage() {
   matcher.Execute(page);
   const int32_t calls = matcher.MatchCount();
   for (int32_t j = 1; j <= calls; ++j) queue(ConcatText({matcher.SubMatchText(j, 2), kLineBreak}));
+  return true;
 }
 
 }  // namespace vesperin

@@ -23,9 +23,11 @@ void Spider::OnBrowseClicked() { host_.BrowserNavigate(host_.ReadControlText(Con
 
 void Spider::OnHelpClicked() { host_.OpenInSystemBrowser(settings_.helpAddress); }
 
+// An edit of the box rather than a rewrite, so that what the user is typing elsewhere in it
+// stays where it is; a line break that ends the box stays too.
 void Spider::DropFirstCollected() {
   const Text text = host_.ReadControlText(Control::编辑框_采集, Property::Text);
-  host_.WriteControlText(Control::编辑框_采集, Property::Text, RemoveLine(text, 1));
+  host_.RemoveLeadingEditText(Control::编辑框_采集, FirstLineWithBreak(text));
 }
 
 }  // namespace vesperin

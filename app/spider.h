@@ -21,13 +21,18 @@ class Spider : public SpiderEvents {
   void DropFirstCollected();
 
   // Roaming cycle (roaming_cycle.cpp)
-  void RoamNext();
+  // Returns false when the step was held: the roam is paused, or the user is typing in the
+  // first line of the queue (the countdown then runs, so a tick tries again).
+  bool RoamNext();
   void OnRoamClicked() override;
   void OnRoamTimer() override;
   void OnPageComplete(TextView address) override;
+  void OnPauseToggled() override;
+  bool RoamPaused() const override { return paused_; }
 
   // Harvester (harvester.cpp)
-  void HarvestPage();
+  // Returns false when the window closed during the fetch; nothing is appended then.
+  bool HarvestPage();
 
   // Run clock and status line (run_clock.cpp)
   void OnClockTimer() override;
@@ -38,6 +43,7 @@ class Spider : public SpiderEvents {
   HostInterface& host_;
   ProgramState& state_;
   const Settings& settings_;
+  bool paused_ = false;
 };
 
 }  // namespace vesperin

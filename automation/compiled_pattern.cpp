@@ -90,6 +90,7 @@ std::unique_ptr<const CompiledPattern> CompiledPattern::Compile(std::u16string_v
   auto code = std::make_unique<Code>();
   code->translated = TranslatePattern(pattern, TranslationOptions{flags.multiline, false});
   code->ignoreCase = flags.ignoreCase;
+  if (!code->translated.valid) return nullptr;
   code->code = CompileCode(code->translated.source, flags);
   if (!code->code) return nullptr;
   uint32_t engineGroups = 0;

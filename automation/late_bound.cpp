@@ -8,6 +8,7 @@
 
 #include "automation/dispatch.h"
 #include "automation/variant_conversion.h"
+#include "text/debug_log.h"
 
 namespace vesperin {
 namespace {
@@ -35,7 +36,8 @@ std::optional<Variant> Ask(const AutomationObject& object, Request request) {
   if (object.IsEmpty()) return std::nullopt;
   try {
     return request(*object.get());
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    DebugLog("late-bound call failed: %s", e.what());
     return std::nullopt;
   }
 }
@@ -98,7 +100,8 @@ bool SetProperty(const AutomationObject& object, std::string_view name, const Va
   if (!object.IsEmpty()) {
     try {
       written = object.get()->Put(name, value);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      DebugLog("late-bound write failed: %s", e.what());
       written = false;
     }
   }

@@ -319,6 +319,7 @@ class Writer {
   // First numbers the engine's groups, then writes with those numbers known.
   TranslatedPattern Write() {
     Run(false);
+    firstRunStarts_ = result_.iterationStartOf;
     Run(true);
     return std::move(result_);
   }
@@ -334,11 +335,25 @@ class Writer {
 
   uint32_t NewGroup() {
     const uint32_t number = ++engineGroups_;
-    if (write_) {
-      result_.iterationStartOf.resize(number + 1);
-      result_.iterationStartOf[number] = lookbehinds_ > 0 || loops_.empty() ? 0 : loops_.back();
-    }
+    result_.iterationStartOf.resize(number + 1);
+    result_.iterationStartOf[number] = lookbehinds_ > 0 || loops_.empty() ? 0 : loops_.back();
     return number;
+  }
+
+  // A back-reference to engine group `group`. Inside a repeated group, the group may hold a
+  // value from an earlier iteration, which ECMAScript has reset: then the reference matches
+  // the empty text. Two callouts let exactly one branch through: "f" while the value is of
+  // the current iterations of every repeated group around it, "s" otherwise.
+  void WriteBackReference(std::u16string& out, uint32_t group) const {
+    std::u16string chain = Number(group);
+    for (uint32_t start = firstRunStarts_[group]; start != 0; start = firstRunStarts_[start]) {
+      chain += u"," + Number(start);
+    }
+    if (firstRunStarts_[group] == 0) {
+      out += u"\\g{" + Number(group) + u"}";
+      return;
+    }
+    out += u"(?:(?C\"f," + chain + u"\")\\g{" + Number(group) + u"}|(?C\"s," + chain + u"\"))";
   }
 
   void Run(bool write) {
@@ -349,10 +364,10 @@ class Writer {
     std::vector<Frame> frames;
     std::u16string& out = result_.source;
     out.clear();
-    if (write) {
-      result_.iterationStartOf.assign(1, 0);
-    } else {
+    result_.iterationStartOf.assign(1, 0);
+    if (!write) {
       result_.groupNumbers.clear();
+      namedGroups_.clear();
     }
     out += u"(?C" + std::u16string(1, static_cast<char16_t>(u'0' + kStartCallout)) + u")(?:";
     for (std::size_t i = 0; i < tokens_.size(); ++i) {
@@ -374,7 +389,10 @@ class Writer {
           }
           if (t.open == Open::kCapture) {
             const uint32_t number = NewGroup();
-            if (!write) result_.groupNumbers.push_back(number);
+            if (!write) {
+              result_.groupNumbers.push_back(number);
+              if (t.text.size() > 4) namedGroups_.emplace_back(t.text.substr(3, t.text.size() - 4), number);
+            }
           }
           if (t.open == Open::kLookbehind) {
             frame.lookbehind = true;
@@ -401,13 +419,23 @@ class Writer {
           }
           break;
         }
-        case Kind::kBackReference:
-          if (t.group != 0 && write) {
-            out += u"\\g{" + Number(result_.groupNumbers[t.group - 1]) + u"}";
+        case Kind::kBackReference: {
+          uint32_t group = 0;
+          if (t.group != 0 && t.group <= result_.groupNumbers.size()) {
+            group = result_.groupNumbers[t.group - 1];
+          } else if (t.text.size() > 4) {  // \k<name>
+            const std::u16string_view name = t.text.substr(3, t.text.size() - 4);
+            for (const auto& [groupName, number] : namedGroups_) {
+              if (groupName == name) group = number;
+            }
+          }
+          if (write && group != 0) {
+            WriteBackReference(out, group);
           } else {
             out += t.text;
           }
           break;
+        }
         case Kind::kEscape:
           if (!t.written.empty()) {
             out += t.written;
@@ -463,6 +491,8 @@ class Writer {
   uint32_t engineGroups_ = 0;
   int lookbehinds_ = 0;
   std::vector<uint32_t> loops_;  // iteration-start groups of the repeated groups around
+  std::vector<uint32_t> firstRunStarts_;  // iterationStartOf, complete after the first run
+  std::vector<std::pair<std::u16string_view, uint32_t>> namedGroups_;
 };
 
 }  // namespace
@@ -471,7 +501,11 @@ TranslatedPattern TranslatePattern(std::u16string_view pattern, TranslationOptio
   uint32_t captureCount = 0;
   const std::vector<Token> tokens = Tokenizer(pattern).Read(captureCount);
   const std::vector<GroupInfo> groups = AnalyzeGroups(tokens);
-  return Writer(tokens, groups, options).Write();
+  TranslatedPattern translated = Writer(tokens, groups, options).Write();
+  for (const Token& t : tokens) {
+    if (t.kind == Kind::kOpen && t.open == Open::kOther) translated.valid = false;
+  }
+  return translated;
 }
 
 }  // namespace vesperin

@@ -25,6 +25,10 @@ struct TranslatedPattern {
   // value lies before that start was set in an earlier iteration: ECMAScript resets it.
   std::vector<uint32_t> iterationStartOf;
   uint32_t engineGroupCount = 0;
+  // False for syntax that ECMAScript does not have and PCRE2 would read as something of its
+  // own: "(?" other than "(?:", "(?=", "(?!", "(?<=", "(?<!" and "(?<name>" (inline options,
+  // callouts, comments).
+  bool valid = true;
 };
 
 // The callout that ends each iteration of a repeated group that may match the empty text:

@@ -79,9 +79,37 @@ struct MatchResources {
 // data: the search fails once the budget is spent. After an iteration of a repeated group,
 // named by the groups in the callout's text, the iteration fails when it took no characters
 // and is not the first of a repetition that needs one.
+//
+// Before a back-reference inside a repeated group ("f,G,I1,I2..." and "s,G,I1,I2..."): G is
+// the referenced group, I1... the groups holding where the iterations of the repeated groups
+// around it started, innermost first. G's value is current when it lies after each of them:
+// "f" lets the reference through only then, "s" (the empty branch) only otherwise.
 inline int SearchCallout(pcre2_callout_block* block, void* budget) {
   if (static_cast<SearchBudget*>(budget)->Spent()) return PCRE2_ERROR_CALLOUT;
   if (block->callout_string == nullptr) return 0;  // the start of an attempt
+  const auto start = [&](uint32_t group) {
+    return group != 0 && group < block->capture_top ? block->offset_vector[2 * group] : PCRE2_UNSET;
+  };
+  const auto kind = static_cast<uint32_t>(block->callout_string[0]);
+  if (kind == 'f' || kind == 's') {
+    bool current = true;
+    PCRE2_SIZE inner = PCRE2_UNSET;
+    uint32_t number = 0;
+    bool first = true;
+    for (PCRE2_SIZE i = 2; i <= block->callout_string_length; ++i) {
+      const uint32_t c = i < block->callout_string_length ? static_cast<uint32_t>(block->callout_string[i]) : ',';
+      if (c != ',') {
+        number = number * 10 + (c - '0');
+        continue;
+      }
+      const PCRE2_SIZE at = start(number);
+      if (at == PCRE2_UNSET || (!first && inner < at)) current = false;
+      inner = at;
+      first = false;
+      number = 0;
+    }
+    return current == (kind == 'f') ? 0 : 1;
+  }
   uint32_t groups[2] = {0, 0};
   std::size_t k = 0;
   for (PCRE2_SIZE i = 0; i < block->callout_string_length && k < 2; ++i) {
@@ -92,18 +120,16 @@ inline int SearchCallout(pcre2_callout_block* block, void* budget) {
       groups[k] = groups[k] * 10 + (c - '0');
     }
   }
-  const auto start = [&](uint32_t group) {
-    return group != 0 && group < block->capture_top ? block->offset_vector[2 * group] : PCRE2_UNSET;
-  };
   const PCRE2_SIZE iterationStart = start(groups[0]);
   if (iterationStart == PCRE2_UNSET || block->current_position != iterationStart) return 0;
   if (start(groups[1]) == iterationStart) return 0;
   return 1;
 }
 
-// Where the code unit that every match holds at or after its start (the engine's "last code
-// unit") occurs in a text. The JIT looks for it only near each start: on a long text without
-// it, a pattern like "(?:a|b)*c" would scan the rest of the text from every start.
+// Whether the code unit that every match holds at or after its start (the engine's "last
+// code unit") still occurs at or after a place in a text: no match can start past its last
+// occurrence. The JIT looks for it only near each start: on a long text without it, a
+// pattern like "(?:a|b)*c" would scan the rest of the text from every start.
 template <typename Unit>
 class RequiredUnit {
  public:
@@ -123,20 +149,23 @@ class RequiredUnit {
 
   // False when no match can start at or after `from`.
   bool MayMatchFrom(std::basic_string_view<Unit> text, std::size_t from) {
-    if (units_.empty() || (found_ != std::basic_string_view<Unit>::npos && found_ >= from)) return true;
-    if (searchedFrom_ <= from && found_ == std::basic_string_view<Unit>::npos && searched_) return false;
-    found_ = std::basic_string_view<Unit>::npos;
-    for (const Unit unit : units_) found_ = std::min(found_, text.find(unit, from));
-    searched_ = true;
-    searchedFrom_ = from;
-    return found_ != std::basic_string_view<Unit>::npos;
+    if (units_.empty()) return true;
+    if (!searched_) {
+      // The last occurrence of any of the units, found from the end of the text: usually at once.
+      for (std::size_t at = text.size(); at > 0 && last_ == 0; --at) {
+        for (const Unit unit : units_) {
+          if (text[at - 1] == unit) last_ = at;
+        }
+      }
+      searched_ = true;
+    }
+    return from < last_;
   }
 
  private:
   std::vector<Unit> units_;
   bool searched_ = false;
-  std::size_t searchedFrom_ = 0;
-  std::size_t found_ = std::basic_string_view<Unit>::npos;
+  std::size_t last_ = 0;  // one past the last occurrence; 0 when there is none
 };
 
 }  // namespace

@@ -10,7 +10,9 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libpcre2-dev libcurl4-openssl-dev libxtst-dev
   fonts-wqy-microhei
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 nodejs
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 nodejs openbox
+  # fuzz targets (libFuzzer comes with clang's runtime libraries)
+  clang libclang-rt-dev
 )
 
 missing=()

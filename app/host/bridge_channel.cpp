@@ -1,6 +1,7 @@
 #include "app/host/bridge_channel.h"
 
 #include "app/host/bounded_wait.h"
+#include "text/debug_log.h"
 
 #include <utility>
 
@@ -59,6 +60,7 @@ GObjectPtr<JSCValue> ScriptChannel::Call(std::string_view body, GVariant* argume
   WaitForEngine(pending->done, kBoundMs);
 
   if (!pending->done) {
+    DebugLog("bridge: the page did not answer within %u ms", kBoundMs);
     g_cancellable_cancel(cancellable.get());
     unanswered_ = std::move(pending);
     return nullptr;

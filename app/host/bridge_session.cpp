@@ -4,6 +4,7 @@
 
 #include "app/host/bridge_page_object.h"
 #include "bridge_scripts.h"
+#include "text/debug_log.h"
 
 namespace vesperin {
 namespace {
@@ -48,6 +49,7 @@ GObjectPtr<JSCValue> BridgeSession::Send(std::string_view op, int64_t target, st
   const std::string releases = JoinIds(releases_);
   WireRequest request{op, sessionId_, static_cast<int64_t>(generation_), target, name, args, releases, writes_};
   GVariant* arguments = EncodeRequest(request, [this](const AutomationObject& o) { return HandleIdOf(o); });
+  if (arguments == nullptr) DebugLog("bridge: an argument of %s cannot cross to the page", std::string(op).c_str());
   if (arguments == nullptr) return nullptr;
   releases_.clear();
   writes_.clear();
@@ -64,6 +66,7 @@ std::optional<WireReply> BridgeSession::Exchange(std::string_view op, int64_t ta
 
 std::optional<Variant> BridgeSession::Settle(const std::optional<WireReply>& reply, uint64_t generation) {
   if (!reply) return std::nullopt;
+  if (reply->status == ReplyStatus::kUnreadable) DebugLog("bridge: the page's reply could not be read");
   switch (reply->status) {
     case ReplyStatus::kDone:
       if (reply->handleId) {

@@ -142,19 +142,57 @@ void BrowserControl::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, g
   // new address, so a completion here would be taken for the new page's. Its events end
   // with its own FINISHED, whichever side of the new load's STARTED that comes.
   if (self->loadCancelled_) {
-    if (event == WEBKIT_LOAD_FINISHED) self->loadCancelled_ = self->loadFailed_ = false;
+    if (event == WEBKIT_LOAD_FINISHED) {
+      self->loadCancelled_ = self->loadFailed_ = false;
+      self->errorPage_ = ErrorPage::Idle;
+    }
+    return;
+  }
+  // Our error page's load is the one that starts at the failed address after the failure;
+  // any other start means it never came or was left.
+  if (event == WEBKIT_LOAD_STARTED && self->errorPage_ != ErrorPage::Idle) {
+    const bool ours = self->errorPage_ == ErrorPage::Requested && address == self->failedAddress_;
+    self->errorPage_ = ours ? ErrorPage::Loading : ErrorPage::Idle;
+  }
+  if (self->errorPage_ == ErrorPage::Loading) {
+    if (event == WEBKIT_LOAD_FINISHED) self->errorPage_ = ErrorPage::Idle;
     return;
   }
   if (event == WEBKIT_LOAD_STARTED) self->loadFailed_ = false;
+  // A load that failed before its page was committed leaves the view on the address before.
+  if (event == WEBKIT_LOAD_FINISHED && self->loadFailed_ && !self->failedAddress_.empty()) {
+    address = self->failedAddress_;
+  }
   self->PostStatusText(LoadStateText(event, address, self->loadFailed_));
   if (event == WEBKIT_LOAD_FINISHED) self->PostPageComplete(address);
 }
 
-gboolean BrowserControl::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data) {
+namespace {
+
+// The page shown where a page could not be opened, in the program's language.
+std::string ErrorPageHtml(const char* uri) {
+  GCharPtr address(g_markup_escape_text(uri != nullptr ? uri : "", -1));
+  return std::string("<!DOCTYPE html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>无法打开网页</title>"
+                     "</head><body><h1>无法打开网页</h1><p>") +
+         address.get() +
+         "</p><p>服务器没有应答、地址有误或网络没有连通。请检查地址，稍后再试。</p></body></html>";
+}
+
+}  // namespace
+
+gboolean BrowserControl::OnLoadFailed(WebKitWebView* view, WebKitLoadEvent, gchar* uri, GError* error,
+                                      gpointer data) {
   auto* self = static_cast<BrowserControl*>(data);
   self->loadFailed_ = true;
+  self->failedAddress_ = uri != nullptr ? uri : "";
   self->loadCancelled_ = g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
-  return FALSE;  // the engine shows its error page
+  if (self->loadCancelled_ ||
+      g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+    return FALSE;
+  }
+  self->errorPage_ = ErrorPage::Requested;
+  webkit_web_view_load_alternate_html(view, ErrorPageHtml(uri).c_str(), uri, nullptr);
+  return TRUE;
 }
 
 gboolean BrowserControl::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,

@@ -94,6 +94,10 @@ class BrowserControl {
   std::string lastStatus_;
   bool loadFailed_ = false;
   bool loadCancelled_ = false;  // the current load was cancelled by a newer navigation
+  // Our error page in place of the engine's: asked for, then loading (its events are not
+  // reported: the failed load already was).
+  enum class ErrorPage { Idle, Requested, Loading } errorPage_ = ErrorPage::Idle;
+  std::string failedAddress_;  // the address whose load failed
   Lifeline lifeline_;
 };
 

@@ -30,11 +30,26 @@ class SingleLineBox : public EditBox {
   std::string Text() const override { return gtk_entry_get_text(GTK_ENTRY(entry_)); }
   void SetText(std::string_view utf8) override { gtk_entry_set_text(GTK_ENTRY(entry_), std::string(utf8).c_str()); }
   void Append(std::string_view utf8) override {
-    gtk_editable_set_position(GTK_EDITABLE(entry_), -1);
-    gint position = gtk_editable_get_position(GTK_EDITABLE(entry_));
-    gtk_editable_insert_text(GTK_EDITABLE(entry_), utf8.data(), static_cast<gint>(utf8.size()), &position);
-    gtk_editable_set_position(GTK_EDITABLE(entry_), position);
+    GtkEditable* editable = GTK_EDITABLE(entry_);
+    gint start = 0;
+    gint end = 0;
+    const bool selected = gtk_editable_get_selection_bounds(editable, &start, &end) != FALSE;
+    const gint caret = gtk_editable_get_position(editable);
+    gint position = gtk_entry_get_text_length(GTK_ENTRY(entry_));
+    gtk_editable_insert_text(editable, utf8.data(), static_cast<gint>(utf8.size()), &position);
+    if (selected) {
+      gtk_editable_select_region(editable, caret == start ? end : start, caret);
+    } else {
+      gtk_editable_set_position(editable, caret);
+    }
   }
+  bool RemoveLeading(std::string_view utf8Prefix) override {
+    if (utf8Prefix.empty() || !Text().starts_with(utf8Prefix)) return false;
+    gtk_editable_delete_text(GTK_EDITABLE(entry_), 0,
+                             static_cast<gint>(g_utf8_strlen(utf8Prefix.data(), static_cast<gssize>(utf8Prefix.size()))));
+    return true;
+  }
+  bool TypingInFirstLine() const override { return false; }
   int CaretOffset() const override { return gtk_editable_get_position(GTK_EDITABLE(entry_)); }
 
  private:
@@ -50,6 +65,12 @@ class MultiLineBox : public EditBox {
     gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view_), GTK_WRAP_WORD_CHAR);
     gtk_container_add(GTK_CONTAINER(scroller_), view_);
     insertText_.emplace(buffer(), "insert-text", G_CALLBACK(&MultiLineBox::OnInsertText), this);
+    userEdit_.emplace(buffer(), "end-user-action", G_CALLBACK(&MultiLineBox::OnUserEdit), this);
+    caretMoved_.emplace(buffer(), "mark-set", G_CALLBACK(&MultiLineBox::OnMarkSet), this);
+    GtkTextIter end;
+    gtk_text_buffer_get_end_iter(buffer(), &end);
+    endMark_ = gtk_text_buffer_create_mark(buffer(), nullptr, &end, FALSE);
+    typingLine_ = gtk_text_buffer_create_mark(buffer(), nullptr, &end, TRUE);
     GtkAdjustment* vertical = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller_));
     layoutChanged_.emplace(vertical, "changed", G_CALLBACK(&MultiLineBox::OnLayoutChanged), this);
     for (const char* userInput : {"button-press-event", "key-press-event", "scroll-event"}) {
@@ -75,16 +96,49 @@ class MultiLineBox : public EditBox {
   }
 
   void Append(std::string_view utf8) override {
+    GtkTextBuffer* text = buffer();
+    // The caret and the selection bound are held by marks that stay before inserted text.
+    GtkTextIter caretAt;
+    GtkTextIter boundAt;
+    gtk_text_buffer_get_iter_at_mark(text, &caretAt, gtk_text_buffer_get_insert(text));
+    gtk_text_buffer_get_iter_at_mark(text, &boundAt, gtk_text_buffer_get_selection_bound(text));
+    GtkTextMark* caret = gtk_text_buffer_create_mark(text, nullptr, &caretAt, TRUE);
+    GtkTextMark* bound = gtk_text_buffer_create_mark(text, nullptr, &boundAt, TRUE);
     GtkTextIter end;
-    gtk_text_buffer_get_end_iter(buffer(), &end);
-    gtk_text_buffer_place_cursor(buffer(), &end);
-    GtkTextMark* caret = gtk_text_buffer_get_insert(buffer());
-    gtk_text_view_scroll_mark_onscreen(GTK_TEXT_VIEW(view_), caret);
+    gtk_text_buffer_get_end_iter(text, &end);
     programmatic_ = true;
-    gtk_text_buffer_insert_at_cursor(buffer(), utf8.data(), static_cast<gint>(utf8.size()));
+    gtk_text_buffer_insert(text, &end, utf8.data(), static_cast<gint>(utf8.size()));
     programmatic_ = false;
-    gtk_text_view_scroll_mark_onscreen(GTK_TEXT_VIEW(view_), caret);
-    followCaret_ = true;
+    gtk_text_buffer_get_iter_at_mark(text, &caretAt, caret);
+    gtk_text_buffer_get_iter_at_mark(text, &boundAt, bound);
+    gtk_text_buffer_select_range(text, &caretAt, &boundAt);
+    gtk_text_buffer_delete_mark(text, caret);
+    gtk_text_buffer_delete_mark(text, bound);
+    // The view stays where the user types.
+    if (!typing_ || !gtk_widget_is_focus(view_)) {
+      gtk_text_view_scroll_mark_onscreen(GTK_TEXT_VIEW(view_), endMark_);
+      followEnd_ = true;
+    }
+  }
+
+  bool RemoveLeading(std::string_view utf8Prefix) override {
+    if (utf8Prefix.empty() || !Text().starts_with(utf8Prefix)) return false;
+    GtkTextIter start;
+    GtkTextIter stop;
+    gtk_text_buffer_get_start_iter(buffer(), &start);
+    gtk_text_buffer_get_iter_at_offset(
+        buffer(), &stop, static_cast<gint>(g_utf8_strlen(utf8Prefix.data(), static_cast<gssize>(utf8Prefix.size()))));
+    programmatic_ = true;
+    gtk_text_buffer_delete(buffer(), &start, &stop);
+    programmatic_ = false;
+    return true;
+  }
+
+  bool TypingInFirstLine() const override {
+    if (!typing_ || !gtk_widget_is_focus(view_)) return false;
+    GtkTextIter caret;
+    gtk_text_buffer_get_iter_at_mark(buffer(), &caret, gtk_text_buffer_get_insert(buffer()));
+    return gtk_text_iter_get_line(&caret) == 0;
   }
 
   int CaretOffset() const override {
@@ -102,13 +156,32 @@ class MultiLineBox : public EditBox {
   // end; the caret is kept in view until the user scrolls, clicks or types.
   static void OnLayoutChanged(GtkAdjustment*, gpointer data) {
     auto* self = static_cast<MultiLineBox*>(data);
-    if (!self->followCaret_) return;
-    gtk_text_view_scroll_mark_onscreen(GTK_TEXT_VIEW(self->view_), gtk_text_buffer_get_insert(self->buffer()));
+    if (!self->followEnd_) return;
+    gtk_text_view_scroll_mark_onscreen(GTK_TEXT_VIEW(self->view_), self->endMark_);
   }
 
   static gboolean OnUserInput(GtkWidget*, GdkEvent*, gpointer data) {
-    static_cast<MultiLineBox*>(data)->followCaret_ = false;
+    static_cast<MultiLineBox*>(data)->followEnd_ = false;
     return FALSE;
+  }
+
+  // The line the user last edited, so that the program leaves a half-typed line alone.
+  static void OnUserEdit(GtkTextBuffer* buffer, gpointer data) {
+    auto* self = static_cast<MultiLineBox*>(data);
+    GtkTextIter caret;
+    gtk_text_buffer_get_iter_at_mark(buffer, &caret, gtk_text_buffer_get_insert(buffer));
+    gtk_text_iter_set_line_offset(&caret, 0);
+    gtk_text_buffer_move_mark(buffer, self->typingLine_, &caret);
+    self->typing_ = true;
+  }
+
+  // The caret moved to another line without an edit: the user has left the line.
+  static void OnMarkSet(GtkTextBuffer* buffer, GtkTextIter* location, GtkTextMark* mark, gpointer data) {
+    auto* self = static_cast<MultiLineBox*>(data);
+    if (!self->typing_ || mark != gtk_text_buffer_get_insert(buffer)) return;
+    GtkTextIter line;
+    gtk_text_buffer_get_iter_at_mark(buffer, &line, self->typingLine_);
+    if (gtk_text_iter_get_line(location) != gtk_text_iter_get_line(&line)) self->typing_ = false;
   }
 
   static void OnInsertText(GtkTextBuffer* buffer, GtkTextIter* location, gchar* text, gint length, gpointer data) {
@@ -127,9 +200,14 @@ class MultiLineBox : public EditBox {
 
   GtkWidget* scroller_;
   GtkWidget* view_;
+  GtkTextMark* endMark_ = nullptr;     // stays at the end: what is scrolled into view
+  GtkTextMark* typingLine_ = nullptr;  // start of the line of the user's last edit
+  bool typing_ = false;
   bool programmatic_ = false;
-  bool followCaret_ = false;
+  bool followEnd_ = false;
   std::optional<SignalConnection> insertText_;
+  std::optional<SignalConnection> userEdit_;
+  std::optional<SignalConnection> caretMoved_;
   std::optional<SignalConnection> layoutChanged_;
   std::deque<SignalConnection> userInput_;
 };

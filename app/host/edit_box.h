@@ -22,8 +22,16 @@ class EditBox {
   virtual GtkWidget* textWidget() const = 0;
   virtual std::string Text() const = 0;
   virtual void SetText(std::string_view utf8) = 0;
-  // Moves the caret to the end, scrolls it into view and inserts the text there.
+  // Inserts the text at the end. The user's caret and selection stay where they were (before
+  // the new text when they were at the end); the end is scrolled into view unless the user
+  // is typing in the box.
   virtual void Append(std::string_view utf8) = 0;
+  // Deletes `prefix` from the start when the text starts with it; the caret, the selection
+  // and the rest of the text stay as they are. Returns whether it was deleted.
+  virtual bool RemoveLeading(std::string_view utf8Prefix) = 0;
+  // True while the user is typing in the first line: the box has the focus within its window,
+  // the caret is in the first line, and the user's last edit left it there.
+  virtual bool TypingInFirstLine() const = 0;
   // The caret, in characters from the start.
   virtual int CaretOffset() const = 0;
 };

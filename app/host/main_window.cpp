@@ -2,6 +2,9 @@
 
 #include <gdk/gdkkeysyms.h>
 
+#include <thread>
+
+#include "app/host/box_menu.h"
 #include "app/host/placement.h"
 #include "app/host/visual_style.h"
 #include "app/host/window_icon.h"
@@ -35,6 +38,10 @@ MainWindow::MainWindow(const Settings& settings)
   gtk_window_set_title(GTK_WINDOW(window_), kTitle);
   gtk_window_set_default_size(GTK_WINDOW(window_), kDefaultWidth, kDefaultHeight);
   gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
+  GdkGeometry smallest{};
+  smallest.min_width = kDefaultWidth;
+  smallest.min_height = kDefaultHeight;
+  gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &smallest, GDK_HINT_MIN_SIZE);
   gtk_style_context_add_class(gtk_widget_get_style_context(window_), kMainWindowStyleClass);
   if (GdkPixbuf* icon = NewWindowIcon(64)) {
     gtk_window_set_icon(GTK_WINDOW(window_), icon);
@@ -53,6 +60,7 @@ MainWindow::MainWindow(const Settings& settings)
 
 MainWindow::~MainWindow() {
   Close();
+  alive_.reset();
   connections_.clear();
   browser_->SetDocumentProvider({});
   bridge_.reset();
@@ -72,6 +80,12 @@ void MainWindow::BuildControls(const Settings& settings) {
   AddControl(Control::编辑框_踩空间, visitedBox_->widget(), group2, slot(Control::分组框2).node, "Edit",
              {8, 16, 336, 128});
 
+  // Context menus of the lists: save, read, and for the queue the roam's pause.
+  AddListMenuEntries(*collectedBox_, GTK_WINDOW(window_),
+                     {[this] { return handlers_ != nullptr && handlers_->RoamPaused(); },
+                      [this] { Post(&SpiderEvents::OnPauseToggled); }});
+  AddListMenuEntries(*visitedBox_, GTK_WINDOW(window_), {});
+
   // The address row.
   GtkWidget* label1 = gtk_label_new("地址：");
   gtk_label_set_xalign(GTK_LABEL(label1), 0.0f);
@@ -82,12 +96,15 @@ void MainWindow::BuildControls(const Settings& settings) {
   addressBox_->SetText(ToUtf8(settings.startAddress));
   gtk_style_context_add_class(gtk_widget_get_style_context(addressBox_->widget()), kAddressBoxStyleClass);
   AddControl(Control::编辑框_地址, addressBox_->widget(), client_, windowNode_, "Edit", {40, 154, 320, 28});
+  // Return in the address box goes there, as ">>" does.
+  connections_.emplace_back(addressBox_->widget(), "activate", G_CALLBACK(&MainWindow::OnAddressActivated), this);
   AddButton(Control::按钮_浏览, ">>", {368, 154, 64, 28}, &SpiderEvents::OnBrowseClicked);
   AddButton(Control::按钮_踩空间, "踩空间", {440, 154, 64, 28}, &SpiderEvents::OnRoamClicked);
   AddButton(Control::按钮_帮助, "使用帮助", {512, 154, 72, 28}, &SpiderEvents::OnHelpClicked);
   GtkWidget* label2 = gtk_label_new("");
   gtk_label_set_xalign(GTK_LABEL(label2), 0.0f);
   gtk_label_set_yalign(GTK_LABEL(label2), 0.0f);
+  gtk_style_context_add_class(gtk_widget_get_style_context(label2), kRunClockStyleClass);
   AddControl(Control::标签2, label2, client_, windowNode_, "Static", {600, 157, 144, 24});
 
   // The browser and the status bar.
@@ -168,9 +185,18 @@ void MainWindow::OnButtonClicked(GtkButton*, gpointer binding) {
 }
 
 gboolean MainWindow::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
+  auto* window = static_cast<MainWindow*>(self);
+  if (event->keyval == GDK_KEY_F9) {
+    window->Post(&SpiderEvents::OnPauseToggled);
+    return TRUE;
+  }
   if (event->keyval != GDK_KEY_Escape) return FALSE;
-  static_cast<MainWindow*>(self)->Close();
+  window->Close();
   return TRUE;
+}
+
+void MainWindow::OnAddressActivated(GtkEntry*, gpointer self) {
+  static_cast<MainWindow*>(self)->Post(&SpiderEvents::OnBrowseClicked);
 }
 
 gboolean MainWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
@@ -180,7 +206,9 @@ gboolean MainWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
 
 void MainWindow::OnRealize(GtkWidget* widget, gpointer) {
   GdkWindow* gdkWindow = gtk_widget_get_window(widget);
-  gdk_window_set_functions(gdkWindow, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_MINIMIZE |
+  // Window managers offer maximising only to windows they may resize; the frame is drawn
+  // without resize handles, and the window never gets smaller than its form.
+  gdk_window_set_functions(gdkWindow, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_RESIZE | GDK_FUNC_MINIMIZE |
                                                                   GDK_FUNC_MAXIMIZE | GDK_FUNC_CLOSE));
   gdk_window_set_decorations(gdkWindow, static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE |
                                                                       GDK_DECOR_MENU | GDK_DECOR_MINIMIZE |
@@ -290,17 +318,54 @@ void MainWindow::AppendEditText(Control control, TextView text) {
   if (EditBox* box = editBox(control)) box->Append(ToUtf8(text));
 }
 
+void MainWindow::RemoveLeadingEditText(Control control, TextView prefix) {
+  if (EditBox* box = editBox(control)) box->RemoveLeading(ToUtf8(prefix));
+}
+
+bool MainWindow::TypingInFirstLine(Control control) {
+  EditBox* box = editBox(control);
+  return box != nullptr && box->TypingInFirstLine();
+}
+
 void MainWindow::SetStatusPartText(int part, TextView text) { statusBar_.SetPartText(part, ToUtf8(text)); }
 
 WindowHandle MainWindow::GetControlWindowHandle(Control control) { return slot(control).node; }
 
 void MainWindow::ApplyVisualStyle(int scheme) { vesperin::ApplyVisualStyle(scheme); }
 
+namespace {
+
+// An address that the system could not open, and the window that asked, while it lives.
+struct OpenRequest {
+  MainWindow* window;
+  std::weak_ptr<const char> alive;
+  std::string uri;
+};
+
+// Where the user finds an address by hand: a local file as its path.
+std::string ShownAddress(const std::string& uri) {
+  GCharPtr path(g_filename_from_uri(uri.c_str(), nullptr, nullptr));
+  return path ? std::string(path.get()) : uri;
+}
+
+}  // namespace
+
 void MainWindow::OpenInSystemBrowser(TextView address) {
   std::string uri = ToUtf8(address);
   if (uri.empty()) return;
-  // Asynchronous: the program does not wait for the handler to start.
-  g_app_info_launch_default_for_uri_async(uri.c_str(), nullptr, nullptr, nullptr, nullptr);
+  // Asynchronous: the program does not wait for the handler to start; when none can open
+  // the page, the status bar says where it is.
+  auto* request = new OpenRequest{this, alive_, uri};
+  g_app_info_launch_default_for_uri_async(uri.c_str(), nullptr, nullptr, &MainWindow::OnHelpOpened, request);
+}
+
+void MainWindow::OnHelpOpened(GObject*, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<OpenRequest> request(static_cast<OpenRequest*>(data));
+  GError* failure = nullptr;
+  const bool opened = g_app_info_launch_default_for_uri_finish(result, &failure) != FALSE;
+  GErrorPtr error(failure);
+  if (opened || request->alive.expired() || request->window->Closed()) return;
+  request->window->statusBar_.SetPartText(2, "无法打开帮助页面，请在浏览器中打开 " + ShownAddress(request->uri));
 }
 
 void MainWindow::BrowserNavigate(TextView address) { browser_->Navigate(ToUtf8(address)); }
@@ -310,5 +375,56 @@ Text MainWindow::BrowserLocation() { return FromUtf8(browser_->Location()); }
 void MainWindow::BrowserTakeNewWindow(AutomationObject& slot) { browser_->TakeNewWindow(slot); }
 
 Text MainWindow::BrowserCookieHeader(TextView address) { return FromUtf8(browser_->CookieHeader(ToUtf8(address))); }
+
+namespace {
+
+// The watch cursor over the window while it is set.
+class BusyCursor {
+ public:
+  explicit BusyCursor(GtkWidget* window) : window_(gtk_widget_get_window(window)) {
+    if (window_ == nullptr) return;
+    cursor_ = AdoptObject(gdk_cursor_new_from_name(gdk_window_get_display(window_), "wait"));
+    gdk_window_set_cursor(window_, cursor_.get());
+  }
+  ~BusyCursor() {
+    if (window_ != nullptr) gdk_window_set_cursor(window_, nullptr);
+  }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+
+ private:
+  GdkWindow* window_;
+  GObjectPtr<GdkCursor> cursor_;
+};
+
+}  // namespace
+
+bool MainWindow::RunWhileBusy(const BlockingWork& work) {
+  if (Closed()) return false;
+  // The toolkit keeps drawing and taking input; the program's messages wait in their queue,
+  // so no handler runs until the work is done.
+  const std::string status = statusBar_.PartText(2);
+  statusBar_.SetPartText(2, "正在采集网页，请稍候……");
+  BusyCursor cursor(window_);
+  busy_ = true;
+  std::atomic<bool> stop{false};
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    try {
+      work(stop);
+    } catch (...) {
+    }
+    done = true;
+    g_main_context_wakeup(nullptr);
+  });
+  while (!done.load()) {
+    if (Closed()) stop = true;
+    g_main_context_iteration(nullptr, TRUE);
+  }
+  worker.join();
+  busy_ = false;
+  if (!Closed()) statusBar_.SetPartText(2, status);
+  return !stop.load();
+}
 
 }  // namespace vesperin

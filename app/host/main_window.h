@@ -62,6 +62,8 @@ class MainWindow : public HostInterface {
   void WriteControlNumber(Control control, Property property, int value) override;
   ClientSize GetClientSize() override;
   void AppendEditText(Control editBox, TextView text) override;
+  void RemoveLeadingEditText(Control editBox, TextView prefix) override;
+  bool TypingInFirstLine(Control editBox) override;
   void SetStatusPartText(int part, TextView text) override;
   WindowHandle GetControlWindowHandle(Control control) override;
   void ApplyVisualStyle(int scheme) override;
@@ -70,6 +72,10 @@ class MainWindow : public HostInterface {
   Text BrowserLocation() override;
   void BrowserTakeNewWindow(AutomationObject& slot) override;
   Text BrowserCookieHeader(TextView address) override;
+  bool RunWhileBusy(const BlockingWork& work) override;
+
+  // True while RunWhileBusy waits for its work.
+  bool Busy() const { return busy_; }
 
  private:
   struct ButtonBinding {
@@ -96,6 +102,8 @@ class MainWindow : public HostInterface {
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
   static void OnClientAllocated(GtkWidget*, GtkAllocation* allocation, gpointer self);
   static void OnRealize(GtkWidget* widget, gpointer);
+  static void OnAddressActivated(GtkEntry*, gpointer self);
+  static void OnHelpOpened(GObject*, GAsyncResult* result, gpointer request);
 
   GtkWidget* window_ = nullptr;
   GtkWidget* client_ = nullptr;
@@ -113,6 +121,8 @@ class MainWindow : public HostInterface {
   SpiderEvents* handlers_ = nullptr;
   ClientSize lastClientSize_;
   Lifeline lifeline_;
+  std::shared_ptr<const char> alive_ = std::make_shared<const char>('\0');  // for asynchronous answers
+  bool busy_ = false;
   std::deque<ButtonBinding> buttonBindings_;
   std::deque<SignalConnection> connections_;
 };

@@ -11,7 +11,9 @@ namespace vesperin {
 namespace {
 
 // Fonts: "宋体" where it is installed, else the CJK font that the setup installs. The
-// toolkit's default theme gives entries and buttons more height than the form allows.
+// toolkit's default theme gives entries and buttons more height than the form allows. The
+// run clock and the status parts are a size smaller, so that their longest texts (99 hours,
+// seven-digit counts) fit their fixed widths.
 constexpr const char* kBaseCss = R"css(
 .vesperin-main {
   font-family: "宋体", "SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC", sans-serif;
@@ -24,7 +26,8 @@ constexpr const char* kBaseCss = R"css(
 .vesperin-main label.address-label { font-size: 12px; }
 .vesperin-main frame > border { border-radius: 0; }
 .vesperin-main frame.status-part > border { border-width: 1px; }
-.vesperin-main .status-part label { padding: 0 4px; }
+.vesperin-main .status-part label { padding: 0 3px; font-size: 11px; }
+.vesperin-main label.run-clock { font-size: 11px; }
 .vesperin-main scrollbar slider { min-width: 6px; min-height: 6px; }
 )css";
 

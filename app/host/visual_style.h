@@ -9,6 +9,7 @@ inline constexpr const char* kMainWindowStyleClass = "vesperin-main";
 inline constexpr const char* kAddressBoxStyleClass = "address-box";
 inline constexpr const char* kAddressLabelStyleClass = "address-label";
 inline constexpr const char* kStatusPartStyleClass = "status-part";
+inline constexpr const char* kRunClockStyleClass = "run-clock";
 
 // Installs the base style for the whole screen (once; later calls do nothing).
 void InstallBaseStyle();

@@ -269,6 +269,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Numbered back-references still name the caller's group beside hidden ones.
         GroupsCase{"backreference_after_a_repeated_group", "(?:(a)|b)*(c)\\2", kFirstOnly, "abcc",
                    {"abcc@0 - \"c\""}},
+        // A back-reference to a group reset in this iteration matches the empty text.
+        GroupsCase{"backreference_to_a_group_of_an_earlier_iteration", "(?:(a)|b\\1)+", kFirstOnly, "aba",
+                   {"aba@0 \"a\""}},
+        GroupsCase{"named_backreference_to_an_earlier_iteration", "(?:(?<n>a)|(b)\\k<n>)+", kFirstOnly, "abab",
+                   {"abab@0 - \"b\""}},
+        GroupsCase{"backreference_within_the_same_iteration", "(?:(a)(?:b\\1)?)+", kFirstOnly, "abaa",
+                   {"abaa@0 \"a\""}},
         GroupsCase{"octal_escape_where_no_group", "\\101\\8", kFirstOnly, "A8", {"A8@0"}},
         // Case folding adds the pairs of Unicode's simple folding.
         GroupsCase{"kelvin_sign", "k", kGlobalIgnoreCase, "K\u212A", {"K@0", "\u212A@1"}},
@@ -325,6 +332,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailedCallCase{"reversed_count", "a{2,1}", kGlobal, "a(b", false},
         FailedCallCase{"reversed_range", "[b-a]", kGlobal, "a(b", false},
         FailedCallCase{"lone_backslash", "\\", kGlobal, "a(b", false},
+        // What PCRE2 alone reads after "(?" is no ECMAScript: inline options, callouts, comments.
+        FailedCallCase{"inline_options", "(?i)a", kGlobal, "A", false},
+        FailedCallCase{"callout", "(?C1)a", kGlobal, "a", false},
+        FailedCallCase{"comment_group", "a(?#x)", kGlobal, "a", false},
         FailedCallCase{"groups_nested_too_deep", Nested(1000), kGlobal, "a", false},
         FailedCallCase{"compiled_pattern_too_large", std::string(70000, 'a'), kGlobal, "a", false},
         FailedCallCase{"nested_repetition_runs_away", "^(a+)+$", kGlobal, std::string(30, 'a') + "!", true},

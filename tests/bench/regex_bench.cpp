@@ -4,7 +4,8 @@
 //
 //   regex_bench --write FILE    writes the page (code-page bytes) for regex_bench.js
 //   regex_bench FILE [LOOPS]    runs LOOPS rounds over FILE (default 20) and prints the
-//                               time per round and a checksum to compare with regex_bench.js
+//                               time and processor time per round and a checksum to compare
+//                               with regex_bench.js
 //
 // Rounds alternate between the page and the page with one blank appended, so that each
 // round converts its page once, as the harvester does with every new page.
@@ -12,11 +13,13 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "automation/regex_matcher.h"
+#include "automation/shared_text.h"
 #include "text/code_page.h"
 
 namespace {
@@ -63,12 +66,20 @@ Text MakePage() {
   return vesperin::FromUtf8(utf8);
 }
 
+// The processor time of this process: on a shared machine, steadier than the time passed.
+double ProcessCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 struct Round {
   int32_t matches = 0;
   std::size_t groupBytes = 0;
 };
 
-Round HarvestOnce(vesperin::RegexMatcher& matcher, const Text& page) {
+// The page crosses to the regex class in shared storage, without a copy.
+Round HarvestOnce(vesperin::RegexMatcher& matcher, const vesperin::SharedText& page) {
   Round round;
   for (const auto& [pattern, group] : {std::pair{kCellPattern, 1}, std::pair{kCommentPattern, 2}}) {
     matcher.Create(pattern);
@@ -94,21 +105,21 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary | std::ios::ate);
-  Text pages[2];
-  pages[0].resize(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
-  in.seekg(0).read(pages[0].data(), static_cast<std::streamsize>(pages[0].size()));
-  pages[1].reserve(pages[0].size() + 1);
-  pages[1].append(pages[0]).append(" ");
+  Text bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+  in.seekg(0).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  const vesperin::SharedText pages[2] = {vesperin::SharedText(bytes), vesperin::SharedText(bytes + " ")};
   const Text& page = pages[0];
   const int loops = argc > 2 ? std::stoi(argv[2]) : 20;
 
   vesperin::RegexMatcher matcher;
   Round round;
   const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = ProcessCpuMs();
   for (int i = 0; i < loops; ++i) round = HarvestOnce(matcher, pages[i % 2]);
+  const double cpu = ProcessCpuMs() - cpuStart;
   const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
   matcher.Destroy();
-  std::printf("c++: %zu bytes, %d matches, %zu group bytes, %.3f ms per round\n", page.size(), round.matches,
-              round.groupBytes, elapsed.count() / loops);
+  std::printf("c++: %zu bytes, %d matches, %zu group bytes, %.3f ms per round, %.3f ms CPU per round\n", page.size(),
+              round.matches, round.groupBytes, elapsed.count() / loops, cpu / loops);
   return 0;
 }

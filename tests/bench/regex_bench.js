@@ -27,6 +27,7 @@ const patterns = [
 let matches = 0;
 let groupChars = 0;
 const start = process.hrtime.bigint();
+const cpuStart = process.cpuUsage();
 for (let i = 0; i < loops; ++i) {
   const page = decode ? decoder.decode(pageBytes[i % 2]) : latin1Pages[i % 2];
   matches = 0;
@@ -40,6 +41,9 @@ for (let i = 0; i < loops; ++i) {
     }
   }
 }
+const cpu = process.cpuUsage(cpuStart);
 const elapsedMs = Number(process.hrtime.bigint() - start) / 1e6;
+const cpuMs = (cpu.user + cpu.system) / 1000;
 console.log(`node${decode ? ' --decode' : ''}: ${bytes.length} bytes, ${matches} matches, ` +
-            `${groupChars} group characters, ${(elapsedMs / loops).toFixed(3)} ms per round`);
+            `${groupChars} group characters, ${(elapsedMs / loops).toFixed(3)} ms per round, ` +
+            `${(cpuMs / loops).toFixed(3)} ms CPU per round`);

@@ -48,6 +48,7 @@ class RecordingHandlers : public SpiderEvents {
   void OnBrowseClicked() override { Record("browse"); }
   void OnRoamClicked() override { Record("roam"); }
   void OnHelpClicked() override { Record("help"); }
+  void OnPauseToggled() override { Record("pause"); }
   void OnRoamTimer() override { Record("roam-timer"); }
   void OnClockTimer() override { Record("clock-timer"); }
   void OnPageComplete(TextView address) override;

@@ -1,12 +1,19 @@
 // The main window read from its live widgets: places, sizes, texts, fonts, borders, the
 // window tree, the resize rule, and the host operations on the controls.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/host/gobject_owner.h"
 #include "app/host/host_timer.h"
 #include "app/host/main_window.h"
 #include "app/host/visual_style.h"
@@ -14,11 +21,25 @@
 #include "automation/late_bound.h"
 #include "platform/message_queue.h"
 #include "tests/host/host_test_support.h"
+#include "tests/host/synthetic_keys.h"
 
 namespace vesperin::testing {
 namespace {
 
 using namespace literals;
+
+// A loopback port that nothing listens on (and that the engine does not refuse outright).
+int UnusedPort() {
+  const int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+  close(probe);
+  return ntohs(address.sin_port);
+}
 
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -246,15 +267,17 @@ TEST_F(MainWindowTest, BrowserFollowsTheClientSizeAfterMaximiseAndRestore) {
   }
 }
 
-TEST_F(MainWindowTest, AppendMovesTheCaretToTheEndAndScrollsItIntoView) {
+TEST_F(MainWindowTest, AppendKeepsTheCaretAndSelectionAndScrollsTheEndIntoView) {
   ShowAndSettle();
   EditBox* box = window_.editBox(Control::编辑框_采集);
   window_.WriteControlText(Control::编辑框_采集, Property::Text, "第一行\r\n第二行"_cp);
-  // The caret at the start, as after a click there.
+  // The user has selected "一行" backwards: the caret at its start, the bound at its end.
   GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(box->textWidget()));
-  GtkTextIter start;
-  gtk_text_buffer_get_start_iter(buffer, &start);
-  gtk_text_buffer_place_cursor(buffer, &start);
+  GtkTextIter caret;
+  GtkTextIter bound;
+  gtk_text_buffer_get_iter_at_offset(buffer, &caret, 1);
+  gtk_text_buffer_get_iter_at_offset(buffer, &bound, 3);
+  gtk_text_buffer_select_range(buffer, &caret, &bound);
   Text expected = "第一行\r\n第二行"_cp;
   for (int i = 0; i < 60; ++i) {
     Text line = "http://127.0.0.1:1/space/"_cp + std::to_string(i) + "\r\n";
@@ -262,7 +285,10 @@ TEST_F(MainWindowTest, AppendMovesTheCaretToTheEndAndScrollsItIntoView) {
     expected += line;
   }
   EXPECT_EQ(window_.ReadControlText(Control::编辑框_采集, Property::Text), expected);
-  EXPECT_EQ(box->CaretOffset(), g_utf8_strlen(ToUtf8(expected).c_str(), -1));
+  EXPECT_EQ(box->CaretOffset(), 1);
+  gtk_text_buffer_get_selection_bounds(buffer, &caret, &bound);
+  EXPECT_EQ(gtk_text_iter_get_offset(&caret), 1);
+  EXPECT_EQ(gtk_text_iter_get_offset(&bound), 3);
   GtkAdjustment* scroll = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(box->textWidget()));
   // Once laid out, the text is taller than the box, and the box shows its end.
   ASSERT_TRUE(PumpUntil([&] {
@@ -271,10 +297,175 @@ TEST_F(MainWindowTest, AppendMovesTheCaretToTheEndAndScrollsItIntoView) {
     return upper > page && gtk_adjustment_get_value(scroll) + page >= upper - 1;
   }, 3000)) << gtk_adjustment_get_value(scroll) << " " << gtk_adjustment_get_page_size(scroll) << " " << gtk_adjustment_get_upper(scroll);
 
+  // A caret at the end stays before what is appended, so the user's typing is not split.
   window_.WriteControlText(Control::编辑框_地址, Property::Text, "abc"_cp);
+  gtk_editable_set_position(GTK_EDITABLE(window_.ControlTextWidget(Control::编辑框_地址)), -1);
   window_.AppendEditText(Control::编辑框_地址, "地址"_cp);
   EXPECT_EQ(window_.ReadControlText(Control::编辑框_地址, Property::Text), "abc地址"_cp);
-  EXPECT_EQ(window_.editBox(Control::编辑框_地址)->CaretOffset(), 5);
+  EXPECT_EQ(window_.editBox(Control::编辑框_地址)->CaretOffset(), 3);
+}
+
+TEST_F(MainWindowTest, RemovingTheFirstLineKeepsTheCaretAndSelectionOnTheirText) {
+  EditBox* box = window_.editBox(Control::编辑框_采集);
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(box->textWidget()));
+  window_.WriteControlText(Control::编辑框_采集, Property::Text, "第一\r\n第二行\r\n第三\r\n"_cp);
+  GtkTextIter caret;
+  GtkTextIter bound;
+  gtk_text_buffer_get_iter_at_offset(buffer, &caret, 6);  // "第二行|"
+  gtk_text_buffer_get_iter_at_offset(buffer, &bound, 5);
+  gtk_text_buffer_select_range(buffer, &caret, &bound);
+  window_.RemoveLeadingEditText(Control::编辑框_采集, "第一\r\n"_cp);
+  EXPECT_EQ(window_.ReadControlText(Control::编辑框_采集, Property::Text), "第二行\r\n第三\r\n"_cp);
+  gtk_text_buffer_get_selection_bounds(buffer, &bound, &caret);
+  EXPECT_EQ(box->CaretOffset(), 2);
+  EXPECT_EQ(gtk_text_iter_get_offset(&bound), 1);
+  // A prefix that is no longer there removes nothing.
+  window_.RemoveLeadingEditText(Control::编辑框_采集, "第一\r\n"_cp);
+  EXPECT_EQ(window_.ReadControlText(Control::编辑框_采集, Property::Text), "第二行\r\n第三\r\n"_cp);
+}
+
+// A page that cannot be opened: the status text says so and stays so, and the page shown in
+// its place speaks the program's language.
+TEST_F(MainWindowTest, AFailedLoadIsReportedAsFailedWithAnErrorPageInChinese) {
+  ShowAndSettle();
+  const std::string address = "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/space/1";
+  window_.BrowserNavigate(FromUtf8(address));
+  WebKitWebView* view = window_.browser().webView();
+  const auto title = [&] {
+    const gchar* text = webkit_web_view_get_title(view);
+    return std::string(text != nullptr ? text : "");
+  };
+  ASSERT_TRUE(PumpUntil([&] { return title() == "无法打开网页" && !webkit_web_view_is_loading(view); })) << title();
+  ASSERT_TRUE(PumpUntil([&] { return log_->Completed(address); }));
+  PumpFor(300);  // whatever the error page's own load would report has come by now
+  const auto failed = std::find(log_->statusTexts.begin(), log_->statusTexts.end(), "无法打开网页 " + address);
+  ASSERT_NE(failed, log_->statusTexts.end());
+  EXPECT_EQ(std::find(failed, log_->statusTexts.end(), "完成"), log_->statusTexts.end());
+  EXPECT_EQ(log_->statusTexts.back(), "无法打开网页 " + address);
+  EXPECT_NE(EvaluateScript(view, "document.body.innerText").find("请检查地址"), std::string::npos);
+  EXPECT_EQ(EvaluateScript(view, "document.documentElement.lang"), "zh-CN");
+}
+
+// The run clock up to 99 hours and the status texts of the program, with counts up to seven
+// digits, are shown whole in their places.
+TEST_F(MainWindowTest, RunClockAndStatusTextsFitTheirPlaces) {
+  ShowAndSettle();
+  GtkWidget* clock = window_.ControlWidget(Control::标签2);
+  window_.WriteControlText(Control::标签2, Property::Caption, "已运行：99小时59分钟59秒"_cp);
+  int minimum = 0;
+  int natural = 0;
+  gtk_widget_get_preferred_width(clock, &minimum, &natural);
+  EXPECT_LE(natural, 144) << "the run clock needs " << natural << " pixels";
+  struct Case {
+    int part;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, "已经采集了9999999个地址"}, Case{1, "已经访问了9999999个空间"},
+                        Case{2, "正在采集网页，请稍候……"}, Case{2, "已暂停：按 F9 继续"}}) {
+    SCOPED_TRACE(c.text);
+    window_.SetStatusPartText(c.part, FromUtf8(c.text));
+    GtkWidget* label = gtk_bin_get_child(GTK_BIN(window_.statusBar().PartWidget(c.part)));
+    // The part's label gets the same width whatever it shows; the text needs no more.
+    gtk_widget_get_preferred_width(label, &minimum, &natural);
+    EXPECT_LE(natural, gtk_widget_get_allocated_width(label));
+  }
+}
+
+// Where nothing can open the help page, the status bar says where it is.
+TEST_F(MainWindowTest, HelpThatCannotBeOpenedSaysWhereThePageIs) {
+  ShowAndSettle();
+  const Settings settings{""_cp, "file:///nowhere/vesperin/help.html"_cp, ""_cp};
+  Spider spider(window_, state_, settings);
+  spider.OnHelpClicked();
+  ASSERT_TRUE(PumpUntil([&] { return !window_.statusBar().PartText(2).empty(); }));
+  EXPECT_EQ(window_.statusBar().PartText(2), "无法打开帮助页面，请在浏览器中打开 /nowhere/vesperin/help.html");
+  EXPECT_EQ(log_->Count("help"), 0);  // said by the host, not through a handler
+}
+
+// Keys of the window: Return in the address box browses as ">>" does; F9 anywhere pauses or
+// resumes the roam; Return elsewhere is the box's own.
+TEST_F(MainWindowTest, ReturnInTheAddressBoxBrowsesAndF9TogglesThePause) {
+  ShowAndSettle();
+  gtk_widget_grab_focus(window_.ControlTextWidget(Control::编辑框_地址));
+  SendKey(window_.window(), GDK_KEY_Return);
+  ASSERT_TRUE(PumpUntil([&] { return log_->Count("browse") == 1; }));
+  gtk_widget_grab_focus(window_.ControlTextWidget(Control::编辑框_采集));
+  SendKey(window_.window(), GDK_KEY_Return);
+  SendKey(window_.window(), GDK_KEY_F9);
+  ASSERT_TRUE(PumpUntil([&] { return log_->Count("pause") == 1; }));
+  EXPECT_EQ(log_->Count("browse"), 1);
+  EXPECT_EQ(window_.ReadControlText(Control::编辑框_采集, Property::Text), "\r\n"_cp);
+}
+
+// The lists' context menus: save, read (added at the end, the caret kept), and for the queue
+// the pause, whose entry follows the roam's state.
+TEST_F(MainWindowTest, ListMenusSaveReadAndPause) {
+  ShowAndSettle();
+  const auto menuLabels = [&](Control box) {
+    GtkWidget* menu = gtk_menu_new();
+    g_object_ref_sink(menu);
+    g_signal_emit_by_name(window_.ControlTextWidget(box), "populate-popup", menu);
+    std::vector<std::string> labels;
+    GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
+    for (GList* item = items; item != nullptr; item = item->next) {
+      if (GTK_IS_SEPARATOR_MENU_ITEM(item->data)) continue;
+      const gchar* label = gtk_menu_item_get_label(GTK_MENU_ITEM(item->data));
+      labels.emplace_back(label != nullptr ? label : "");
+      if (labels.back() == "暂停漫游（F9）") gtk_menu_item_activate(GTK_MENU_ITEM(item->data));
+      if (labels.back() == "从文件读取列表（加在末尾）…") gtk_menu_item_activate(GTK_MENU_ITEM(item->data));
+    }
+    g_list_free(items);
+    gtk_widget_destroy(menu);
+    g_object_unref(menu);
+    return labels;
+  };
+  const auto has = [](const std::vector<std::string>& labels, const char* label) {
+    return std::find(labels.begin(), labels.end(), label) != labels.end();
+  };
+  const auto fileDialog = [] {
+    GtkWidget* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w != nullptr; w = w->next) {
+      if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data))) found = GTK_WIDGET(w->data);
+    }
+    g_list_free(windows);
+    return found;
+  };
+
+  // A list file in GB18030, read into the queue through the menu's dialog.
+  gchar* folder = g_dir_make_tmp("vesperin-menu-XXXXXX", nullptr);
+  ASSERT_NE(folder, nullptr);
+  const std::string path = std::string(folder) + "/queue.txt";
+  ASSERT_TRUE(g_file_set_contents(path.c_str(), "http://a/1\n\xBF\xD5\xBC\xE4", -1, nullptr));
+  window_.WriteControlText(Control::编辑框_采集, Property::Text, "http://waiting/1"_cp);
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(window_.ControlTextWidget(Control::编辑框_采集)));
+  GtkTextIter start;
+  gtk_text_buffer_get_start_iter(buffer, &start);
+  gtk_text_buffer_place_cursor(buffer, &start);
+
+  const std::vector<std::string> queue = menuLabels(Control::编辑框_采集);
+  EXPECT_TRUE(has(queue, "保存列表到文件…"));
+  EXPECT_TRUE(has(queue, "从文件读取列表（加在末尾）…"));
+  EXPECT_TRUE(has(queue, "暂停漫游（F9）"));
+  ASSERT_TRUE(PumpUntil([&] { return log_->Count("pause") == 1 && fileDialog() != nullptr; }));
+  GtkWidget* dialog = fileDialog();
+  ASSERT_TRUE(gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(dialog), path.c_str()));
+  ASSERT_TRUE(PumpUntil([&] {
+    GCharPtr chosen(gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog)));
+    return chosen && path == chosen.get();
+  }));
+  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  EXPECT_EQ(window_.ReadControlText(Control::编辑框_采集, Property::Text), "http://waiting/1\r\nhttp://a/1\r\n空间\r\n"_cp);
+  EXPECT_EQ(window_.editBox(Control::编辑框_采集)->CaretOffset(), 0);
+  EXPECT_EQ(fileDialog(), nullptr);
+
+  const std::vector<std::string> visited = menuLabels(Control::编辑框_踩空间);
+  EXPECT_TRUE(has(visited, "保存列表到文件…"));
+  EXPECT_FALSE(has(visited, "暂停漫游（F9）"));
+  if (GtkWidget* other = fileDialog()) gtk_widget_destroy(other);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  g_free(folder);
 }
 
 TEST_F(MainWindowTest, TypedLineBreaksBecomeCrLfWhileWrittenTextStaysAsItIs) {

@@ -43,6 +43,18 @@ class FakeHost : public HostInterface {
     texts_[editBox] += text;
     ++appendCalls[editBox];
   }
+  void RemoveLeadingEditText(Control editBox, TextView prefix) override {
+    Text& box = texts_[editBox];
+    if (box.starts_with(prefix)) box.erase(0, prefix.size());
+  }
+  bool TypingInFirstLine(Control editBox) override { return typingInFirstLine[editBox]; }
+  bool RunWhileBusy(const BlockingWork& work) override {
+    ++busyRuns;
+    // A window closed during the work: the work is told to stop.
+    const std::atomic<bool> stop{closeWhileBusy};
+    work(stop);
+    return !closeWhileBusy;
+  }
   void SetStatusPartText(int part, TextView text) override {
     if (part >= 0 && part < static_cast<int>(status.size())) status[static_cast<std::size_t>(part)] = Text(text);
   }
@@ -102,6 +114,9 @@ class FakeHost : public HostInterface {
   int locationReads = 0;
   int windowHandleReads = 0;
   AutomationObject browserObject;
+  std::map<Control, bool> typingInFirstLine;
+  bool closeWhileBusy = false;
+  int busyRuns = 0;
 
  private:
   // The host's rules: negative is 0, the same period changes nothing, any other value

@@ -16,6 +16,9 @@ class ForwardingHost : public HostInterface {
   void WriteControlNumber(Control c, Property p, int v) override { inner_.WriteControlNumber(c, p, v); }
   ClientSize GetClientSize() override { return inner_.GetClientSize(); }
   void AppendEditText(Control c, TextView t) override { inner_.AppendEditText(c, t); }
+  void RemoveLeadingEditText(Control c, TextView prefix) override { inner_.RemoveLeadingEditText(c, prefix); }
+  bool TypingInFirstLine(Control c) override { return inner_.TypingInFirstLine(c); }
+  bool RunWhileBusy(const BlockingWork& work) override { return inner_.RunWhileBusy(work); }
   void SetStatusPartText(int part, TextView t) override { inner_.SetStatusPartText(part, t); }
   WindowHandle GetControlWindowHandle(Control c) override { return inner_.GetControlWindowHandle(c); }
   void ApplyVisualStyle(int scheme) override { inner_.ApplyVisualStyle(scheme); }

@@ -52,7 +52,7 @@ TEST_F(Harvester, SpacePageQueuesItsLinksInPageOrderOneCallEachBehindTheQueue) {
   EXPECT_EQ(host_.cookieRequests, (Texts{Site().Url("/space/1000"), Site().Url("/space/4242")}));
 }
 
-// A step leaves the queue without a final line break; what a harvest finds goes on new lines.
+// A box edited by the user may lack a final line break; what a harvest finds goes on new lines.
 TEST_F(Harvester, FoundAddressesStartOnANewLine) {
   collected() = "http://waiting/1\r\nhttp://waiting/2";
   EXPECT_EQ(HarvestFrom("/empty"), "");
@@ -63,11 +63,6 @@ TEST_F(Harvester, FoundAddressesStartOnANewLine) {
 // The whole cycle on real pages: the queue is every address found, in the order found, less
 // those already visited, and the visited box is the addresses taken, in order.
 TEST_F(Harvester, RoamingQueuesAndVisitsInOrder) {
-  const auto joined = [](Texts::const_iterator from, Texts::const_iterator to) {
-    Text text;
-    for (auto line = from; line != to; ++line) text += (line == from ? "" : "\r\n") + *line;
-    return text;
-  };
   Texts found = Site().HarvestOf(Site().Url("/space/1000"));
   host_.location = Site().Url("/space/1000");
   spider_.OnRoamClicked();
@@ -76,7 +71,7 @@ TEST_F(Harvester, RoamingQueuesAndVisitsInOrder) {
     ASSERT_EQ(host_.navigations.size(), step);
     EXPECT_EQ(host_.navigations.back(), found[step - 1]);
     EXPECT_EQ(visited(), Lines(Texts(found.begin(), found.begin() + static_cast<long>(step))));
-    EXPECT_EQ(collected(), joined(found.begin() + static_cast<long>(step), found.end()));
+    EXPECT_EQ(collected(), Lines(Texts(found.begin() + static_cast<long>(step), found.end())));
     EXPECT_EQ(host_.status[0], FromUtf8("已经采集了" + std::to_string(found.size() - step + 2) + "个地址"));
     EXPECT_EQ(host_.status[1], FromUtf8("已经访问了" + std::to_string(step) + "个空间"));
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/spider/demo_site.h"
@@ -124,6 +126,40 @@ TEST_F(HttpFetchTest, BodiesAreCutAtTheSizeBound) {
   small.maxBodyBytes = 1 << 20;
   EXPECT_EQ(Fetch(site_->Url("/endless"), small).size(), small.maxBodyBytes);
   EXPECT_EQ(Fetch(site_->Url("/large?mb=50")).size(), std::size_t{50} << 20);
+}
+
+// A runner that stops the request (the window closed): the fetch ends without waiting for
+// the server or its own bounds, and says it was stopped.
+TEST_F(HttpFetchTest, AStoppedRequestEndsTheFetchAndSaysSo) {
+  FetchBounds patient;
+  patient.connectTimeoutMs = 3600000;
+  patient.totalTimeoutMs = 3600000;
+  patient.stallSeconds = 3600;
+  for (const char* path : {"/hang", "/stall"}) {
+    SCOPED_TRACE(path);
+    int pieces = 0;
+    const FetchResult result = FetchBodyWith(
+        site_->Url(path), {},
+        [&](const FetchPiece& piece) {
+          ++pieces;
+          std::atomic<bool> stop{false};
+          std::thread request([&] { piece(stop); });
+          stop = true;
+          request.join();
+          return false;
+        },
+        patient);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(pieces, 1);
+  }
+  // A runner that lets its pieces finish gives what FetchBody gives.
+  const FetchResult whole = FetchBodyWith(site_->Url("/space/1000"), {}, [](const FetchPiece& piece) {
+    const std::atomic<bool> never{false};
+    piece(never);
+    return true;
+  });
+  EXPECT_FALSE(whole.stopped);
+  EXPECT_EQ(whole.body, Fetch(site_->Url("/space/1000")));
 }
 
 }  // namespace

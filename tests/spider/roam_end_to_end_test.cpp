@@ -18,6 +18,7 @@
 #include "app/host/run_program.h"
 #include "app/spider.h"
 #include "platform/message_queue.h"
+#include "tests/host/synthetic_keys.h"
 #include "tests/spider/box_lines.h"
 #include "tests/spider/demo_site.h"
 #include "tests/spider/forwarding_host.h"
@@ -51,6 +52,7 @@ struct Record {
   bool nestedStep = false;  // a handler dispatched inside this one's pump step made a step
   std::optional<Text> stateTarget;  // member 1 of collectedList afterwards
   int32_t stateCount = 0;
+  bool typingFirstLine = false;  // the user was typing in the queue's first line
 };
 
 // Handlers as the window dispatches them: each one recorded around the spider's own.
@@ -119,6 +121,7 @@ class RecordingSpider : public SpiderEvents, private testing::ForwardingHost {
     open.record.event = event;
     open.record.argument = std::move(argument);
     open.record.before = Snap();
+    open.record.typingFirstLine = window_.TypingInFirstLine(Control::编辑框_采集);
     open_.push_back(&open);
     handler();
     open_.pop_back();
@@ -231,6 +234,12 @@ void CheckLog(const std::vector<Record>& log, const DemoSite& site) {
       if (!found.empty() && !queue.empty() && !queue.ends_with("\r\n")) queue += "\r\n";
       queue += Lines(found);
     }
+    if (steps && r.typingFirstLine) {  // the user's half-typed line is not taken: a tick tries again
+      EXPECT_TRUE(r.navigations.empty());
+      EXPECT_EQ(a.collected, queue);
+      EXPECT_TRUE(a.roamTimerRunning);
+      continue;
+    }
     if (!steps) {
       EXPECT_TRUE(r.navigations.empty());
       EXPECT_EQ(a.collected, queue);
@@ -255,7 +264,9 @@ void CheckLog(const std::vector<Record>& log, const DemoSite& site) {
     EXPECT_EQ(a.status1, VisitedStatus(SplitLines(a.visited).Count()));
     count = lines.Count();
     lines.RemoveAt(1);
-    EXPECT_EQ(a.collected, JoinLines(lines));
+    // The first line leaves with its line break; the other lines stay as they were.
+    EXPECT_EQ(SplitLines(a.collected), lines);
+    EXPECT_EQ(a.collected, queue.substr(FirstLineWithBreak(queue).size()));
     if (r.event != Event::RoamTimer) {
       EXPECT_TRUE(a.roamTimerRunning);
     }
@@ -295,6 +306,25 @@ std::size_t IndexOf(const std::vector<Record>& log, const std::function<bool(con
     if (test(log[i])) return i;
   }
   return log.size();
+}
+
+// The recorder made for a run of the program.
+struct RoamingSpiderHandle {
+  RecordingSpider* recorder = nullptr;
+};
+
+int RunRecordedProgram(const Settings& settings, const ProgramHooks& hooks, RoamingSpiderHandle& handle) {
+  int argc = 1;
+  char name[] = "roam_end_to_end_test";
+  char* args[] = {name, nullptr};
+  char** argv = args;
+  return RunProgram(&argc, &argv, settings,
+                    [&](HostInterface& host, ProgramState& state) {
+                      auto made = std::make_unique<RecordingSpider>(dynamic_cast<MainWindow&>(host), state, settings);
+                      handle.recorder = made.get();
+                      return made;
+                    },
+                    hooks);
 }
 
 TEST(RoamEndToEnd, RoamsTheDemoSiteInTheRealWindow) {
@@ -400,6 +430,101 @@ TEST(RoamEndToEnd, RoamsTheDemoSiteInTheRealWindow) {
   for (const Text* box : {&log.back().after.collected, &log.back().after.visited}) {
     for (const Text& line : SplitLines(*box)) {
       EXPECT_TRUE(line.starts_with(site.root()) && line.find("http", 1) == Text::npos) << line;
+    }
+  }
+  if (HasFailure()) PrintLog(log);
+}
+
+// A user types a new address at the end of the queue while the spider roams, one key after
+// each step: the steps delete the first line and the harvests append behind the user's line,
+// and the typed text arrives whole, on its own line, and is roamed as one address.
+TEST(RoamEndToEnd, TextTypedIntoTheQueueDuringARoamArrivesIntact) {
+  DemoSite site;
+  ASSERT_TRUE(site.running());
+  const Settings settings{site.Url("/space/1000"), "", site.root()};
+  const std::string typed = "QWERTYUIOP";
+
+  RoamingSpiderHandle handle;
+  std::vector<Record> log;
+  std::size_t firstKey = 0;
+  std::size_t lastKey = 0;
+  ProgramHooks hooks;
+  hooks.windowShown = [&](MainWindow& window) {
+    RecordingSpider& recorder = *handle.recorder;
+    ASSERT_TRUE(RunUntil([&] { return recorder.Count(Event::PageComplete) >= 1; }, 60000));
+    AtkObject* button = Accessible(window, "按钮_踩空间");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(atk_action_do_action(ATK_ACTION(button), 0));
+    // Wait for a long queue, so that the user's line is far from the first.
+    ASSERT_TRUE(RunUntil([&] {
+      return SplitLines(window.ReadControlText(Control::编辑框_采集, Property::Text)).Count() >= 16;
+    }, 120000));
+
+    // The user clicks at the end of the queue, presses Return after the last address and types.
+    GtkWidget* view = window.ControlTextWidget(Control::编辑框_采集);
+    gtk_widget_grab_focus(view);
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
+    GtkTextIter end;
+    gtk_text_buffer_get_end_iter(buffer, &end);
+    gtk_text_buffer_place_cursor(buffer, &end);
+    if (!window.ReadControlText(Control::编辑框_采集, Property::Text).ends_with("\r\n")) {
+      testing::SendKey(window.window(), GDK_KEY_Return);
+    }
+    const auto steps = [&] {
+      int n = 0;
+      for (const Record& r : recorder.log) n += r.navigations.empty() ? 0 : 1;
+      return n;
+    };
+    firstKey = recorder.log.size();
+    for (char c : typed) {
+      const int before = steps();
+      testing::SendKey(window.window(), gdk_unicode_to_keyval(static_cast<guint32>(c)));
+      ASSERT_TRUE(RunUntil([&] { return steps() > before; }, 60000));  // the roam goes on between keys
+    }
+    lastKey = recorder.log.size();
+    // The user clicks into the address box, and the roam comes to the typed line.
+    gtk_widget_grab_focus(window.ControlTextWidget(Control::编辑框_地址));
+    const Text line = FromUtf8(typed);
+    EXPECT_TRUE(RunUntil([&] {
+      for (const Record& r : recorder.log) {
+        if (r.navigations == Texts{line}) return true;
+      }
+      return false;
+    }, 180000));
+    log = recorder.log;
+    window.Close();
+  };
+  ASSERT_EQ(RunRecordedProgram(settings, hooks, handle), 0);
+  ASSERT_FALSE(log.empty());
+  CheckLog(log, site);
+
+  // Handlers changed the queue between the keys: lines were taken and found lines appended.
+  int taken = 0;
+  int appended = 0;
+  for (std::size_t i = firstKey; i < lastKey; ++i) {
+    taken += log[i].navigations.empty() ? 0 : 1;
+    appended += log[i].harvestedAt && !site.HarvestOf(*log[i].harvestedAt).empty() ? 1 : 0;
+  }
+  EXPECT_GE(taken, static_cast<int>(typed.size()));
+  EXPECT_GE(appended, 1);
+
+  // The typed text went to the browser whole, once, and nowhere else.
+  int wholeVisits = 0;
+  for (const Record& r : log) {
+    for (const Text& target : r.navigations) {
+      if (target == FromUtf8(typed)) {
+        ++wholeVisits;
+      } else {
+        EXPECT_EQ(target.find_first_of(typed), Text::npos) << target;
+      }
+    }
+  }
+  EXPECT_EQ(wholeVisits, 1);
+  for (const Text* box : {&log.back().after.collected, &log.back().after.visited}) {
+    for (const Text& line : SplitLines(*box)) {
+      if (line != FromUtf8(typed)) {
+        EXPECT_EQ(line.find_first_of(typed), Text::npos) << line;
+      }
     }
   }
   if (HasFailure()) PrintLog(log);

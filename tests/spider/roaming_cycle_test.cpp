@@ -34,7 +34,8 @@ TEST_F(RoamingCycle, PressOnAPageWithoutMatchesTakesTheFirstOfThreeQueuedLines) 
 
   EXPECT_EQ(host_.navigations, Texts{"A"});
   EXPECT_EQ(visited(), "A\r\n");
-  EXPECT_EQ(collected(), "B\r\nC");
+  // The first line goes with its line break; the box keeps its own final line break.
+  EXPECT_EQ(collected(), "B\r\nC\r\n");
   EXPECT_EQ(host_.status[0], "已经采集了4个地址"_cp);
   EXPECT_EQ(host_.status[1], "已经访问了1个空间"_cp);
   EXPECT_EQ(roamTimer().period, 5000);
@@ -144,7 +145,7 @@ TEST_F(RoamingCycle, AnEmptyFirstLineIsTheTarget) {
   spider_.OnRoamClicked();
   EXPECT_EQ(host_.navigations, Texts{""});
   EXPECT_EQ(visited(), "\r\n");
-  EXPECT_EQ(collected(), "B");
+  EXPECT_EQ(collected(), "B\r\n");
   EXPECT_EQ(host_.status[1], "已经访问了1个空间"_cp);
 
   spider_.OnPageComplete("http://s/anything");  // an empty target occurs in every address
@@ -166,9 +167,69 @@ TEST_F(RoamingCycle, UserEditsTakeEffectAtTheNextStep) {
   visited() += Lines({"V1", "V2"});
   host_.AdvanceMs(5000);
   EXPECT_EQ(host_.navigations, (Texts{"A", "X"}));
-  EXPECT_EQ(collected(), "Y\r\nZ");
+  EXPECT_EQ(collected(), "Y\r\nZ\r\n");
   EXPECT_EQ(host_.status[0], "已经采集了4个地址"_cp);
   EXPECT_EQ(host_.status[1], "已经访问了4个空间"_cp);
+}
+
+// While the user types in the queue's first line, that line is not an address yet: no step
+// takes it, and the countdown runs so that a tick tries again once the user has moved on.
+TEST_F(RoamingCycle, StepsWaitWhileTheUserTypesInTheFirstLine) {
+  collected() = Lines({"QWE", "B"});
+  host_.typingInFirstLine[Control::编辑框_采集] = true;
+  spider_.OnRoamClicked();
+  EXPECT_TRUE(host_.navigations.empty());
+  EXPECT_TRUE(roamTimer().running());
+  host_.AdvanceMs(5000);
+  EXPECT_TRUE(host_.navigations.empty());
+  EXPECT_TRUE(roamTimer().running());  // held by the tick too: the next tick tries again
+  EXPECT_EQ(collected(), Lines({"QWE", "B"}));
+
+  host_.typingInFirstLine[Control::编辑框_采集] = false;
+  collected() = Lines({"QWERTY", "B"});
+  host_.AdvanceMs(5000);
+  EXPECT_EQ(host_.navigations, Texts{"QWERTY"});
+  EXPECT_EQ(collected(), Lines({"B"}));
+  EXPECT_FALSE(roamTimer().running());
+}
+
+TEST_F(RoamingCycle, PausedRoamTakesNoStepUntilResumedOrPressed) {
+  collected() = Lines({"A", "B", "C"});
+  spider_.OnRoamClicked();
+  ASSERT_EQ(host_.navigations, Texts{"A"});
+  spider_.OnPauseToggled();
+  EXPECT_TRUE(spider_.RoamPaused());
+  EXPECT_FALSE(roamTimer().running());
+  EXPECT_EQ(host_.status[2], "已暂停：按 F9 继续"_cp);
+  spider_.OnPageComplete("A");  // the target completes: nothing is harvested, no step
+  host_.AdvanceMs(20000);
+  EXPECT_EQ(host_.navigations, Texts{"A"});
+  EXPECT_EQ(collected(), Lines({"B", "C"}));
+
+  spider_.OnPauseToggled();  // resumed: the tick takes the next step
+  EXPECT_FALSE(spider_.RoamPaused());
+  EXPECT_TRUE(roamTimer().running());
+  host_.AdvanceMs(5000);
+  EXPECT_EQ(host_.navigations, (Texts{"A", "B"}));
+
+  spider_.OnPauseToggled();
+  spider_.OnRoamClicked();  // pressing 踩空间 resumes at once
+  EXPECT_FALSE(spider_.RoamPaused());
+  EXPECT_EQ(host_.navigations, (Texts{"A", "B", "C"}));
+}
+
+// The window closed while the page was fetched: the press ends there, with nothing appended
+// and no step.
+TEST_F(RoamingCycle, WindowClosedDuringTheHarvestEndsThePressUntouched) {
+  collected() = Lines({"A", "B"});
+  host_.location = "http://127.0.0.1:1/space/1";
+  host_.closeWhileBusy = true;
+  spider_.OnRoamClicked();
+  EXPECT_EQ(host_.busyRuns, 1);
+  EXPECT_TRUE(host_.navigations.empty());
+  EXPECT_EQ(collected(), Lines({"A", "B"}));
+  EXPECT_EQ(visited(), "");
+  EXPECT_EQ(host_.status[0], "");
 }
 
 // The run clock counts ticks of 时钟2.
