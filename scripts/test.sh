@@ -14,6 +14,8 @@ bash scripts/setup.sh
 passes=${VESPERIN_TEST_PASSES:-plain sanitize fuzz}
 jobs=$(nproc)
 export G_DEBUG=fatal-warnings
+# Toolkit settings in memory: tests never write the user's settings store or need a session bus.
+export GSETTINGS_BACKEND=memory
 # Undefined behaviour and leaks end the program with a stack, so the test fails.
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0

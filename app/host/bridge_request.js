@@ -1,6 +1,6 @@
-// The body of every bridge request, run in the bridge's isolated world. Its arguments
-// (op, session, generation, target, name, kinds, args, releases, writes) come as values, never
-// as source text. Status 3 tells the caller that this document has no bridge yet.
+// The body of every bridge request, run in the bridge's isolated world. Its one argument,
+// request, is a JSON text that the page script parses as data, never source text. Status 3
+// tells the caller that this document has no bridge yet.
 'use strict';
 const entry = Object.getOwnPropertyDescriptor(globalThis, '__vesperinBridge');
-return entry === undefined ? '3' : entry.value(op, session, generation, target, name, kinds, args, releases, writes);
+return entry === undefined ? '3' : entry.value(request);

@@ -52,6 +52,7 @@ const stringToLower = String.prototype.toLowerCase;
 const stringTrim = String.prototype.trim;
 const stringSlice = String.prototype.slice;
 const stringSplit = String.prototype.split;
+const jsonParse = JSON.parse;
 const stringIndexOf = String.prototype.indexOf;
 const arrayJoin = Array.prototype.join;
 const dispatchEvent = EventTarget.prototype.dispatchEvent;
@@ -526,16 +527,16 @@ function readItems(collection, args) {
   return '0r' + read + '\0' + call(arrayJoin, records, ['\0']);
 }
 
+// Each write: [collection, index, option, member, value].
 function applyWrites(session, writes) {
-  for (let i = 0; ; i++) {
-    const write = writes[ToString(i)];
-    if (write === undefined) return;
+  for (let i = 0; i < writes.length; i++) {
+    const write = writes[i];
     try {
-      const collection = call(mapGet, session.table, [write.collection]);
+      const collection = call(mapGet, session.table, [write[0]]);
       if (collection === undefined) continue;
-      let target = collectionItem(collection, [write.index]);
-      if (write.option >= 0 && isObjectLike(target)) target = collectionItem(target, [write.option]);
-      if (isObjectLike(target)) put(target, write.member, write.value);
+      let target = collectionItem(collection, [write[1]]);
+      if (write[2] >= 0 && isObjectLike(target)) target = collectionItem(target, [write[2]]);
+      if (isObjectLike(target)) put(target, write[3], write[4]);
     } catch (e) {
       // A label that cannot be written is not reported.
     }
@@ -573,10 +574,11 @@ function encode(session, value) {
 function decodeArguments(session, kinds, values) {
   const args = [];
   for (let i = 0; i < kinds.length; i++) {
-    const value = values[ToString(i)];
+    const value = values[i];
     switch (kinds[i]) {
       case 'e': args[i] = undefined; break;
       case 'b': args[i] = value !== 0; break;
+      case 'n': args[i] = ToNumber(value); break;
       case 'o':
         if (!call(mapHas, session.table, [value])) throw new Error('unknown handle');
         args[i] = call(mapGet, session.table, [value]);
@@ -593,7 +595,10 @@ function release(session, ids) {
   for (let i = 0; i < list.length; i++) call(mapDelete, session.table, [ToNumber(list[i])]);
 }
 
-function request(op, sessionId, generation, target, name, kinds, values, releases, writes) {
+function request(text) {
+  const parsed = jsonParse(text);
+  const op = parsed[0], sessionId = parsed[1], generation = parsed[2], target = parsed[3], name = parsed[4];
+  const kinds = parsed[5], values = parsed[6], releases = parsed[7], writes = parsed[8];
   let session = call(mapGet, sessions, [sessionId]);
   if (op === 'open') {
     // A new generation replaces the session's table of an older one.
@@ -606,7 +611,7 @@ function request(op, sessionId, generation, target, name, kinds, values, release
   }
   if (session === undefined || session.generation !== generation) return '2';
   release(session, releases);
-  if (writes !== undefined) applyWrites(session, writes);
+  applyWrites(session, writes);
   if (op === 'flush') return '0e';
   if (op === 'close') {
     call(mapDelete, sessions, [sessionId]);

@@ -1,6 +1,7 @@
 #include "app/host/bridge_wire.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -9,41 +10,75 @@
 namespace vesperin {
 namespace {
 
-const GVariantType* VariantType(const char* signature) { return reinterpret_cast<const GVariantType*>(signature); }
-
-GVariant* Utf8Value(TextView text) {
-  // GVariant strings end at the first zero byte, as the program's texts do.
-  std::string utf8 = ToUtf8(text);
-  return g_variant_new_string(utf8.c_str());
+// Text as a JSON string (from the code page to UTF-8): quotes, backslashes and control
+// characters escaped, so that any text crosses as data.
+void AppendJsonUtf8(std::string& out, std::string_view utf8) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      out += "\\u00";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
 }
 
-// One argument: its kind letter for the page script and its value.
-struct WireArgument {
-  char kind;
-  GVariant* value;  // floating
-};
+void AppendJsonText(std::string& out, TextView text) { AppendJsonUtf8(out, ToUtf8(text)); }
 
-std::optional<WireArgument> EncodeArgument(const Variant& argument, const HandleIdOf& handleIdOf) {
+// A real number as JSON: the shortest text that reads back to the same value.
+void AppendJsonNumber(std::string& out, double number) {
+  char digits[32];
+  auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+  out.append(digits, error == std::errc() ? end : digits);
+}
+
+// One argument: its kind letter for the page script, and its value appended as JSON.
+// Real numbers that JSON cannot hold cross as text of kind 'n'.
+bool AppendArgument(std::string& kinds, std::string& values, const Variant& argument, const HandleIdOf& handleIdOf) {
   struct Visitor {
+    std::string& kinds;
+    std::string& values;
     const HandleIdOf& handleIdOf;
-    std::optional<WireArgument> operator()(std::monostate) const { return WireArgument{'e', g_variant_new_int32(0)}; }
-    std::optional<WireArgument> operator()(bool b) const { return WireArgument{'b', g_variant_new_int32(b ? 1 : 0)}; }
-    std::optional<WireArgument> operator()(int32_t i) const { return WireArgument{'i', g_variant_new_int32(i)}; }
-    std::optional<WireArgument> operator()(double d) const { return WireArgument{'d', g_variant_new_double(d)}; }
-    std::optional<WireArgument> operator()(const Text& t) const { return WireArgument{'s', Utf8Value(t)}; }
-    std::optional<WireArgument> operator()(const AutomationObject& o) const {
-      if (o.IsEmpty()) return WireArgument{'e', g_variant_new_int32(0)};
+    bool operator()(std::monostate) const { return Put('e', "0"); }
+    bool operator()(const MissingArgument&) const { return Put('e', "0"); }
+    bool operator()(bool b) const { return Put('b', b ? "1" : "0"); }
+    bool operator()(int32_t i) const { return Put('i', std::to_string(i)); }
+    bool operator()(double d) const {
+      if (!std::isfinite(d)) {
+        kinds += 'n';
+        AppendJsonUtf8(values, std::isnan(d) ? "NaN" : d > 0 ? "Infinity" : "-Infinity");
+        return true;
+      }
+      kinds += 'd';
+      AppendJsonNumber(values, d);
+      return true;
+    }
+    bool operator()(const SharedText& t) const {
+      kinds += 's';
+      AppendJsonText(values, static_cast<const Text&>(t));
+      return true;
+    }
+    bool operator()(const AutomationObject& o) const {
+      if (o.IsEmpty()) return Put('e', "0");
       std::optional<int64_t> id = handleIdOf(o);
-      if (!id) return std::nullopt;
-      return WireArgument{'o', g_variant_new_int64(*id)};
+      if (!id) return false;
+      return Put('o', std::to_string(*id));
+    }
+    bool Put(char kind, std::string_view json) const {
+      kinds += kind;
+      values += json;
+      return true;
     }
   };
-  return std::visit(Visitor{handleIdOf}, argument.value);
-}
-
-std::string StringOf(JSCValue* value) {
-  GCharPtr text(jsc_value_to_string(value));
-  return text ? std::string(text.get()) : std::string();
+  return std::visit(Visitor{kinds, values, handleIdOf}, argument.value);
 }
 
 double NonFinite(const std::string& text) {
@@ -52,19 +87,9 @@ double NonFinite(const std::string& text) {
   return std::numeric_limits<double>::quiet_NaN();
 }
 
-GVariant* EncodeWrites(std::span<const QueuedWrite> writes) {
-  GVariantBuilderPtr list(g_variant_builder_new(VariantType("a{sv}")));
-  for (std::size_t i = 0; i < writes.size(); ++i) {
-    const QueuedWrite& w = writes[i];
-    GVariantBuilderPtr fields(g_variant_builder_new(VariantType("a{sv}")));
-    g_variant_builder_add(fields.get(), "{sv}", "collection", g_variant_new_int64(w.collection));
-    g_variant_builder_add(fields.get(), "{sv}", "index", g_variant_new_int32(w.index));
-    g_variant_builder_add(fields.get(), "{sv}", "option", g_variant_new_int32(w.option));
-    g_variant_builder_add(fields.get(), "{sv}", "member", Utf8Value(w.member));
-    g_variant_builder_add(fields.get(), "{sv}", "value", Utf8Value(w.value));
-    g_variant_builder_add(list.get(), "{sv}", std::to_string(i).c_str(), g_variant_builder_end(fields.get()));
-  }
-  return g_variant_builder_end(list.get());
+std::string StringOf(JSCValue* value) {
+  GCharPtr text(jsc_value_to_string(value));
+  return text ? std::string(text.get()) : std::string();
 }
 
 // One value of an "items" reply: its kind letter and the text after it.
@@ -94,27 +119,45 @@ std::optional<Variant> ItemValue(std::string_view record) {
 
 }  // namespace
 
-GVariant* EncodeRequest(const WireRequest& request, const HandleIdOf& handleIdOf) {
-  GVariantBuilderPtr values(g_variant_builder_new(VariantType("a{sv}")));
-  std::string kinds;
-  for (size_t i = 0; i < request.args.size(); ++i) {
-    std::optional<WireArgument> argument = EncodeArgument(request.args[i], handleIdOf);
-    if (!argument) return nullptr;
-    kinds += argument->kind;
-    g_variant_builder_add(values.get(), "{sv}", std::to_string(i).c_str(), argument->value);
+std::optional<std::string> RequestText(const WireRequest& request, const HandleIdOf& handleIdOf) {
+  // [op, session, generation, target, name, kinds, [args], releases, [[collection, index,
+  // option, member, value], ...]]
+  std::string kinds, args;
+  for (std::size_t i = 0; i < request.args.size(); ++i) {
+    if (i > 0) args += ',';
+    if (!AppendArgument(kinds, args, request.args[i], handleIdOf)) return std::nullopt;
   }
-  GVariantBuilderPtr dictionary(g_variant_builder_new(VariantType("a{sv}")));
-  GVariantBuilder* b = dictionary.get();
-  g_variant_builder_add(b, "{sv}", "op", g_variant_new_string(std::string(request.op).c_str()));
-  g_variant_builder_add(b, "{sv}", "session", g_variant_new_string(std::string(request.session).c_str()));
-  g_variant_builder_add(b, "{sv}", "generation", g_variant_new_int64(request.generation));
-  g_variant_builder_add(b, "{sv}", "target", g_variant_new_int64(request.target));
-  g_variant_builder_add(b, "{sv}", "name", Utf8Value(request.name));
-  g_variant_builder_add(b, "{sv}", "kinds", g_variant_new_string(kinds.c_str()));
-  g_variant_builder_add(b, "{sv}", "args", g_variant_builder_end(values.get()));
-  g_variant_builder_add(b, "{sv}", "releases", g_variant_new_string(std::string(request.releases).c_str()));
-  g_variant_builder_add(b, "{sv}", "writes", EncodeWrites(request.writes));
-  return g_variant_builder_end(b);
+  std::string json = "[";
+  AppendJsonUtf8(json, request.op);
+  json += ',';
+  AppendJsonUtf8(json, request.session);
+  json += ',' + std::to_string(request.generation) + ',' + std::to_string(request.target) + ',';
+  AppendJsonText(json, TextView(request.name));
+  json += ',';
+  AppendJsonUtf8(json, kinds);
+  json += ",[" + args + "],";
+  AppendJsonUtf8(json, request.releases);
+  json += ",[";
+  for (std::size_t i = 0; i < request.writes.size(); ++i) {
+    const QueuedWrite& w = request.writes[i];
+    if (i > 0) json += ',';
+    json += '[' + std::to_string(w.collection) + ',' + std::to_string(w.index) + ',' + std::to_string(w.option) + ',';
+    AppendJsonText(json, TextView(w.member));
+    json += ',';
+    AppendJsonText(json, TextView(w.value));
+    json += ']';
+  }
+  json += "]]";
+  return json;
+}
+
+GVariant* EncodeRequest(const WireRequest& request, const HandleIdOf& handleIdOf) {
+  std::optional<std::string> text = RequestText(request, handleIdOf);
+  if (!text) return nullptr;
+  // One argument: every further one costs the engine a conversion of its own.
+  GVariantBuilderPtr dictionary(g_variant_builder_new(reinterpret_cast<const GVariantType*>("a{sv}")));
+  g_variant_builder_add(dictionary.get(), "{sv}", "request", g_variant_new_string(text->c_str()));
+  return g_variant_builder_end(dictionary.get());
 }
 
 WireReply ParseReply(std::string_view text) {

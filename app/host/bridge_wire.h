@@ -1,5 +1,5 @@
-// What crosses between the bridge and its page script: requests as a GVariant
-// dictionary of plain values, answers as one text. Texts cross in
+// What crosses between the bridge and its page script: requests as one JSON text (data the
+// page script parses, never source code), answers as one text. Texts cross in
 // UTF-8 and are held in the code page on this side.
 #pragma once
 
@@ -41,7 +41,9 @@ struct WireRequest {
 // (it belongs to another bridge or page generation, or is no page object at all).
 using HandleIdOf = std::function<std::optional<int64_t>(const AutomationObject&)>;
 
-// A floating a{sv} dictionary, or nullptr when an argument cannot cross.
+// The request as the JSON text the page script reads; nullopt when an argument cannot cross.
+std::optional<std::string> RequestText(const WireRequest& request, const HandleIdOf& handleIdOf);
+// A floating a{sv} dictionary holding that text, or nullptr when an argument cannot cross.
 GVariant* EncodeRequest(const WireRequest& request, const HandleIdOf& handleIdOf);
 
 enum class ReplyStatus { kDone = 0, kFailed = 1, kNoSession = 2, kNoRuntime = 3, kUnreadable };
