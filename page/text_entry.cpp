@@ -66,7 +66,8 @@ Text CutToLength(TextView value, int32_t length) {
 }  // namespace
 
 std::optional<Text> TypedValue(const AutomationObject& element, TextView value) {
-  if (GetNumberProperty(element, "readOnly") != 0 || GetNumberProperty(element, "disabled") != 0) {
+  // ":disabled" also holds for a field inside a disabled fieldset, which no user can type into.
+  if (GetNumberProperty(element, "readOnly") != 0 || CallBoolMethod(element, "matches", {":disabled"})) {
     return std::nullopt;
   }
   // Without a maxlength the engine reports -1.

@@ -54,8 +54,8 @@ int32_t ListTextEntries(const AutomationObject& document, const TextEntryFamily&
                         bool markNumbers);
 
 // What a user typing value into the element would leave there: nothing when the field is
-// read-only or disabled, and no more than its maximum length in UTF-16 units (never half
-// a character). Empty when the field takes no typing.
+// read-only or disabled (itself or by its fieldset), and no more than its maximum length in
+// UTF-16 units (never half a character). Empty when the field takes no typing.
 std::optional<Text> TypedValue(const AutomationObject& element, TextView value);
 
 }  // namespace vesperin

@@ -6,7 +6,8 @@
 // The last button is an INPUT button whose name is its caption, so both walks go through
 // every BUTTON and every INPUT before they find it.
 //
-//   families_benchmark [--live]     --live: every read a live one (no reading ahead)
+//   families_benchmark [--live]     --live: every read a live one (no reading ahead), on the
+//                                   page of 1,000 inputs only
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -208,6 +209,9 @@ int main(int argc, char** argv) {
   std::printf("reading ahead: %s; %d runs of each, in turn with the in-page script; medians, and the\n"
               "median of the ratios pair by pair\n", live ? "off" : "on", kRepeats);
   bool agree = true;
-  for (int inputs : {1000, 10000}) agree = MeasurePage(inputs, control) && agree;
+  for (int inputs : {1000, 10000}) {
+    if (live && inputs > 1000) break;  // minutes per operation
+    agree = MeasurePage(inputs, control) && agree;
+  }
   return agree ? 0 : 1;
 }

@@ -1,8 +1,11 @@
 // The text box family on real fixture pages.
 #include <gtest/gtest.h>
+#include <webkit2/webkit2.h>
 
 #include <string>
 
+#include "app/host/gobject_owner.h"
+#include "page_host.h"
 #include "platform/message_queue.h"
 #include "read_ahead_test.h"
 #include "text/code_page.h"
@@ -71,11 +74,41 @@ TEST_P(TextBoxes, FillTextBoxTriesNameIdThenPositionPerBox) {
   }
 }
 
+// Answers the file choosers that the page asks for, counting them, so that no dialog opens.
+class FileChooserStandIn {
+ public:
+  FileChooserStandIn()
+      : connection_(PageHost::Instance().view(), "run-file-chooser", G_CALLBACK(&FileChooserStandIn::OnRun), this) {}
+  int asked = 0;
+
+ private:
+  static gboolean OnRun(WebKitWebView*, WebKitFileChooserRequest* request, gpointer self) {
+    ++static_cast<FileChooserStandIn*>(self)->asked;
+    webkit_file_chooser_request_cancel(request);
+    return TRUE;
+  }
+  SignalConnection connection_;
+};
+
 TEST_P(TextBoxes, FileInputRefusesAValueButCanBeCleared) {
   Show(kBoxPage);
+  // The fill's click reaches this engine's file chooser (see FillFiresTheClickWithoutOpeningTheFileChooser).
+  FileChooserStandIn chooser;
   EXPECT_FALSE(page_.FillTextBox("f", "C:\\secret.txt"));
   EXPECT_EQ(Read("file", "value"), "");
   EXPECT_TRUE(page_.FillTextBox("5", ""));
+  EXPECT_EQ(Read("file", "value"), "");
+}
+
+// The click a fill fires is to run the page's handlers without the element's default
+// action. On a file input this engine still opens the file chooser for the bridge's plain
+// click event: disabled until the bridge's event firing keeps the default action back.
+TEST_P(TextBoxes, DISABLED_FillFiresTheClickWithoutOpeningTheFileChooser) {
+  Show(kBoxPage);
+  FileChooserStandIn chooser;
+  page_.FillTextBox("f", "");
+  EXPECT_EQ(Read("file", "value"), "");  // one more round trip: the request would have come by now
+  EXPECT_EQ(chooser.asked, 0);
 }
 
 TEST_P(TextBoxes, GetTextBoxValueTriesEveryNameAndIdBeforeAnyPosition) {
@@ -200,6 +233,7 @@ constexpr const char* kLimitsPage = R"(<!DOCTYPE html><html><body>
 <input type="text" name="dis" id="dis" disabled value="d">
 <input type="text" name="max" id="max" maxlength="3" value="m">
 <input type="password" name="zero" id="zero" maxlength="0">
+<fieldset disabled><input type="text" name="fenced" id="fenced" value="f"></fieldset>
 </body></html>)";
 
 TEST_P(TextBoxes, FillMeetsReadOnlyDisabledAndMaxLengthAsTypingWould) {
@@ -213,6 +247,7 @@ TEST_P(TextBoxes, FillMeetsReadOnlyDisabledAndMaxLengthAsTypingWould) {
   const Case cases[] = {
       {"ro", "x", false, "ro", "r"},
       {"dis", "x", false, "dis", "d"},
+      {"fenced", "x", false, "fenced", "f"},  // inside a disabled fieldset
       {"max", "abcdef", true, "max", "abc"},
       {"max", "ab", true, "max", "ab"},
       {"max", "中文字符"_cp, true, "max", "中文字"_cp},
