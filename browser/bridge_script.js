@@ -153,7 +153,29 @@ function fireEvent(target, args) {
   // A plain Event runs the page's listeners and handlers but, unlike a MouseEvent
   // click, no default action: a check box keeps its state, a link does not navigate.
   const event = new NewEvent(type, { bubbles: !call(setHas, NON_BUBBLING, [type]), cancelable: true });
-  return call(dispatchEvent, target, [event]);
+  if (type !== 'click' || !isFileInput(target)) return call(dispatchEvent, target, [event]);
+  // The engine opens a file input's chooser for any click event. A listener of ours, added
+  // after the page's at the target, notes whether a page handler cancelled the click so far
+  // and then keeps the default action back.
+  let cancelled = false;
+  const holdBack = (e) => {
+    if (e !== event) return;
+    cancelled = e.defaultPrevented;
+    e.preventDefault();
+  };
+  call(addEventListener, target, ['click', holdBack, false]);
+  try {
+    call(dispatchEvent, target, [event]);
+  } finally {
+    call(removeEventListener, target, ['click', holdBack, false]);
+  }
+  return !cancelled;
+}
+
+const inputType = getOwnDescriptor(HTMLInputElement.prototype, 'type').get;
+function isFileInput(value) {
+  if (!isElement(value)) return false;
+  try { return call(inputType, value, []) === 'file'; } catch (e) { return false; }
 }
 
 function execScript(win, args) {

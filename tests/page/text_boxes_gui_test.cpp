@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/host/gobject_owner.h"
+#include "browser/gobject_owner.h"
 #include "page_host.h"
 #include "platform/message_queue.h"
 #include "read_ahead_test.h"
@@ -92,7 +92,6 @@ class FileChooserStandIn {
 
 TEST_P(TextBoxes, FileInputRefusesAValueButCanBeCleared) {
   Show(kBoxPage);
-  // The fill's click reaches this engine's file chooser (see FillFiresTheClickWithoutOpeningTheFileChooser).
   FileChooserStandIn chooser;
   EXPECT_FALSE(page_.FillTextBox("f", "C:\\secret.txt"));
   EXPECT_EQ(Read("file", "value"), "");
@@ -101,13 +100,20 @@ TEST_P(TextBoxes, FileInputRefusesAValueButCanBeCleared) {
 }
 
 // The click a fill fires is to run the page's handlers without the element's default
-// action. On a file input this engine still opens the file chooser for the bridge's plain
-// click event: disabled until the bridge's event firing keeps the default action back.
-TEST_P(TextBoxes, DISABLED_FillFiresTheClickWithoutOpeningTheFileChooser) {
+// action: on a file input, no file chooser.
+TEST_P(TextBoxes, FillFiresTheClickWithoutOpeningTheFileChooser) {
   Show(kBoxPage);
   FileChooserStandIn chooser;
   page_.FillTextBox("f", "");
   EXPECT_EQ(Read("file", "value"), "");  // one more round trip: the request would have come by now
+  EXPECT_EQ(chooser.asked, 0);
+
+  // The page's handlers still run, and still tell whether they cancelled the click.
+  Show(R"html(<input type="file" id="keeps" onclick="document.title += 'keeps|'">
+<input type="file" id="cancels" onclick="document.title += 'cancels|'; return false">)html");
+  EXPECT_TRUE(page_.FireElementEvent(ById("keeps"), "onclick"));
+  EXPECT_FALSE(page_.FireElementEvent(ById("cancels"), "onclick"));
+  EXPECT_EQ(Title(), "keeps|cancels|");
   EXPECT_EQ(chooser.asked, 0);
 }
 
