@@ -2,6 +2,7 @@
 // every space address that the two fixed patterns find in it.
 #include "app/http_fetch.h"
 #include "app/spider.h"
+#include "automation/shared_text.h"
 #include "text/text_helpers.h"
 
 namespace vesperin {
@@ -24,12 +25,14 @@ bool Spider::HarvestPage() {
   const Text address = host_.BrowserLocation();
   // The window keeps drawing while the page is fetched; when it closes meanwhile, the
   // fetch is abandoned and nothing is appended.
-  const FetchResult fetched = FetchBodyWith(
+  FetchResult fetched = FetchBodyWith(
       address, [this](TextView location) { return host_.BrowserCookieHeader(location); },
       [this](const FetchPiece& piece) { return host_.RunWhileBusy(piece); });
   if (fetched.stopped) return false;
-  const Text& body = fetched.body;
-  const TextView page = TextView(body).substr(0, body.find('\0'));
+  // The page ends at its first zero byte. Both searches share its one copy.
+  Text& body = fetched.body;
+  if (const std::size_t end = body.find('\0'); end != Text::npos) body.resize(end);
+  const SharedText page(std::move(body));
 
   // The user may have left the queue without a final line break; the first address found must
   // not be glued to the last line waiting.
