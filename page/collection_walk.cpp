@@ -21,6 +21,9 @@ std::atomic<bool> readAheadOn{true};
 // size itself.
 constexpr int32_t kFirstRun = 1024;
 constexpr int32_t kLongestRun = 16384;
+// After the page may have changed, the walk reads on in short runs first: a window whose
+// handlers keep running in the pump steps would otherwise have long runs read for one visit.
+constexpr int32_t kRunAfterChange = 16;
 
 // What a run of items held when it was read, for as long as nothing may have changed it.
 class ReadAhead {
@@ -29,9 +32,7 @@ class ReadAhead {
   ReadAhead(ItemReader* reader, std::vector<std::string_view> members, std::optional<ItemKind> kind)
       : reader_(reader), members_(std::move(members)), kind_(kind) {}
 
-  bool On() const { return reader_ != nullptr; }
   const ItemKind* kind() const { return kind_ ? &*kind_ : nullptr; }
-  int32_t run() const { return run_; }
 
   // The collection's length read together with the first run, as a walk reads it before
   // its first item; nullopt when it must be read on its own.
@@ -67,9 +68,8 @@ class ReadAhead {
   // Whether index is read ahead: reads the run that starts there when it is not.
   bool Covers(int32_t index) {
     if (reader_ == nullptr || members_.empty()) return false;
-    if (valid_ && reader_->RequestSerial() != serial_) valid_ = false;
+    if (valid_ && reader_->RequestSerial() != serial_) Drop();
     if (valid_ && index >= rows_.first && index < rows_.first + rows_.items.count) return true;
-    if (!valid_ || index != rows_.first + rows_.items.count) run_ = kFirstRun;  // not where the last run ended
     Fetch(index);
     return valid_;
   }
@@ -78,13 +78,13 @@ class ReadAhead {
   void Own() {
     if (valid_) serial_ = reader_->RequestSerial();
   }
-  void Drop() { valid_ = false; }
-  bool Valid() const { return valid_; }
-  bool LastUntouched() {
-    return valid_ && reader_->RequestSerial() == serial_;
+  void Drop() {
+    if (valid_) run_ = kRunAfterChange;
+    valid_ = false;
   }
+  // Whether what was read ahead still holds: no request but the walk's own since.
+  bool LastUntouched() const { return valid_ && reader_->RequestSerial() == serial_; }
 
-  int32_t end() const { return length_; }
   void SetLength(int32_t length) { length_ = length; }
 
  private:
