@@ -1,0 +1,109 @@
+// Soak, run by hand (not a test): the spider roams the loopback demo site in the real window
+// for many page visits, and the resident memory of the program and of the browser's web
+// processes is printed every so many visits, to see that it stays flat.
+//   VESPERIN_SOAK_VISITS=10000 xvfb-run -a build/tests/reliability/roam_soak
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "app/address_lists.h"
+#include "app/host/main_window.h"
+#include "app/host/run_program.h"
+#include "app/spider.h"
+#include "tests/spider/demo_site.h"
+
+namespace {
+
+using namespace vesperin;
+
+// Resident set of a process in KiB, from /proc; 0 when it cannot be read.
+long ResidentKiB(const std::string& pid) {
+  std::ifstream status("/proc/" + pid + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return 0;
+}
+
+// The web processes of this user's browser engine, summed.
+long WebProcessesKiB() {
+  long total = 0;
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return 0;
+  while (dirent* entry = readdir(proc)) {
+    const std::string pid = entry->d_name;
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream cmdline("/proc/" + pid + "/cmdline");
+    std::string command;
+    std::getline(cmdline, command, '\0');
+    if (command.find("WebKitWebProcess") != std::string::npos) total += ResidentKiB(pid);
+  }
+  closedir(proc);
+  return total;
+}
+
+struct Soak {
+  MainWindow* window = nullptr;
+  int visits = 0;
+  int goal = 10000;
+  int every = 1000;
+  int nextReport = 0;
+};
+
+gboolean Sample(gpointer data) {
+  auto* soak = static_cast<Soak*>(data);
+  const int visited = SplitLines(soak->window->ReadControlText(Control::编辑框_踩空间, Property::Text)).Count();
+  if (visited >= soak->nextReport) {
+    std::printf("%6d visits: program %6ld KiB, web processes %7ld KiB\n", visited, ResidentKiB("self"),
+                WebProcessesKiB());
+    std::fflush(stdout);
+    soak->nextReport += soak->every;
+  }
+  // The visited box grows with the roam; it is emptied now and then so that its own text does
+  // not count as growth.
+  if (visited >= soak->every) {
+    soak->visits += visited;
+    soak->nextReport -= visited;
+    soak->window->WriteControlText(Control::编辑框_踩空间, Property::Text, "");
+  }
+  if (soak->visits >= soak->goal) {
+    soak->window->Close();
+    return G_SOURCE_REMOVE;
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::DemoSite site;
+  if (!site.running()) {
+    std::fprintf(stderr, "the demo site did not start\n");
+    return 1;
+  }
+  Soak soak;
+  if (const char* goal = std::getenv("VESPERIN_SOAK_VISITS")) soak.goal = std::atoi(goal);
+  const Settings settings{site.Url("/space/1000"), "", site.root()};
+  ProgramHooks hooks;
+  hooks.windowShown = [&](MainWindow& window) {
+    soak.window = &window;
+    g_timeout_add(1000, &Sample, &soak);
+    // Press 踩空间 once the start page is there.
+    g_timeout_add(2000, [](gpointer w) -> gboolean {
+      gtk_button_clicked(GTK_BUTTON(static_cast<MainWindow*>(w)->ControlWidget(Control::按钮_踩空间)));
+      return G_SOURCE_REMOVE;
+    }, &window);
+  };
+  return RunProgram(&argc, &argv, settings,
+                    [&settings](HostInterface& host, ProgramState& state) {
+                      return std::make_unique<Spider>(host, state, settings);
+                    },
+                    hooks);
+}
