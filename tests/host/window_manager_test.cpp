@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/host/main_window.h"
+#include "browser/gobject_owner.h"
 #include "app/spider.h"
 #include "platform/message_queue.h"
 #include "tests/host/host_test_support.h"
@@ -63,7 +64,7 @@ class WindowManager {
 };
 
 TEST(WindowManagerTest, WindowMaximisesAndRestoresWithTheBrowserFollowing) {
-  if (!g_find_program_in_path("openbox")) GTEST_SKIP() << "openbox is not installed";
+  if (GCharPtr openbox(g_find_program_in_path("openbox")); !openbox) GTEST_SKIP() << "openbox is not installed";
   WindowManager manager;
   ASSERT_TRUE(manager.started());
   // Nothing wakes the toolkit when the manager announces itself: a ticking source looks often.
