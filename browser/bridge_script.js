@@ -437,7 +437,10 @@ function invokeResolved(object, member, args) {
 }
 
 function put(object, name, value) {
-  const member = resolve(object, name);
+  return putResolved(object, resolve(object, name), value);
+}
+
+function putResolved(object, member, value) {
   if (member === undefined) return false;
   const supplied = member.supplied;
   if (supplied !== undefined) {
@@ -600,16 +603,31 @@ function readItems(collection, args) {
   return '0r' + read + '\0' + call(arrayJoin, records, ['\0']);
 }
 
-// Each write: [collection, index, option, member, value].
+// Each write: [collection, index, option, member, value]. Every target is found before any
+// is written: a write of a name or an id makes the engine forget where it was in a live
+// collection, and finding the next item would then walk the collection from its start.
 function applyWrites(session, writes) {
+  const targets = [];
   for (let i = 0; i < writes.length; i++) {
     const write = writes[i];
+    let target;
     try {
       const collection = call(mapGet, session.table, [write[0]]);
-      if (collection === undefined) continue;
-      let target = collectionItem(collection, [write[1]]);
-      if (write[2] >= 0 && isObjectLike(target)) target = collectionItem(target, [write[2]]);
-      if (isObjectLike(target)) put(target, write[3], write[4]);
+      if (collection !== undefined) {
+        target = collectionItem(collection, [write[1]]);
+        if (write[2] >= 0 && isObjectLike(target)) target = collectionItem(target, [write[2]]);
+      }
+    } catch (e) {
+      target = undefined;
+    }
+    targets[i] = target;
+  }
+  for (let i = 0; i < writes.length; i++) {
+    try {
+      // Resolved once per prototype, as reads ahead are: a member named in another letter
+      // case ("ID", "innertext") is otherwise searched for on every write.
+      const target = targets[i];
+      if (isObjectLike(target)) putResolved(target, resolveForItem(target, writes[i][3]), writes[i][4]);
     } catch (e) {
       // A label that cannot be written is not reported.
     }

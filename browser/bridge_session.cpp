@@ -44,15 +44,17 @@ std::optional<int64_t> BridgeSession::HandleIdOf(const AutomationObject& object)
 }
 
 GObjectPtr<JSCValue> BridgeSession::Send(std::string_view op, int64_t target, std::string_view name,
-                                         std::span<const Variant> args) {
+                                         std::span<const Variant> args, QueuedWrites queued) {
   if (!channel_.Ready()) return nullptr;
   const std::string releases = JoinIds(releases_);
-  WireRequest request{op, sessionId_, static_cast<int64_t>(generation_), target, name, args, releases, writes_};
+  const std::span<const QueuedWrite> writes =
+      queued == QueuedWrites::kSend ? std::span<const QueuedWrite>(writes_) : std::span<const QueuedWrite>();
+  WireRequest request{op, sessionId_, static_cast<int64_t>(generation_), target, name, args, releases, writes};
   GVariant* arguments = EncodeRequest(request, [this](const AutomationObject& o) { return HandleIdOf(o); });
   if (arguments == nullptr) DebugLog("bridge: an argument of %s cannot cross to the page", std::string(op).c_str());
   if (arguments == nullptr) return nullptr;
   releases_.clear();
-  writes_.clear();
+  if (queued == QueuedWrites::kSend) writes_.clear();
   ++serial_;
   return channel_.Call(bridge_scripts::kRequest, arguments);
 }
@@ -138,7 +140,8 @@ std::optional<ItemReader::Rows> BridgeSession::ReadItems(const PageRef& collecti
                                                          std::span<const std::string_view> members,
                                                          bool withLength, const ItemKind* kind) {
   if (!Owns(collection)) return std::nullopt;
-  GObjectPtr<JSCValue> answer = Send("items", collection.id, {}, ItemsArguments(first, count, withLength, kind, members));
+  GObjectPtr<JSCValue> answer = Send("items", collection.id, {}, ItemsArguments(first, count, withLength, kind, members),
+                                    QueuedWrites::kHold);
   if (answer == nullptr) return std::nullopt;
   std::optional<ItemReader::Rows> rows = DecodeItems(answer.get(), members.size(), withLength);
   if (!rows) Settle(DecodeReply(answer.get()), collection.generation);  // a page that went away
@@ -153,7 +156,7 @@ std::optional<ItemReader::CollectionRun> BridgeSession::ReadCollection(const Pag
   std::vector<Variant> args{Variant(Text(method)), Variant(Text(argument))};
   for (Variant& rest : ItemsArguments(0, count, true, kind, members)) args.push_back(std::move(rest));
   const uint64_t generation = target.generation;
-  GObjectPtr<JSCValue> answer = Send("collect", target.id, {}, args);
+  GObjectPtr<JSCValue> answer = Send("collect", target.id, {}, args, QueuedWrites::kHold);
   if (answer == nullptr) return std::nullopt;
   std::optional<CollectedItems> collected = DecodeCollected(answer.get(), members.size());
   if (!collected) {
@@ -170,11 +173,19 @@ std::optional<ItemReader::CollectionRun> BridgeSession::ReadCollection(const Pag
 
 void BridgeSession::QueueWrite(const PageRef& collection, int32_t index, int32_t option, std::string_view member,
                                const Text& value) {
-  if (Owns(collection)) writes_.push_back({collection.id, index, option, std::string(member), value});
+  if (!Owns(collection)) return;
+  writes_.push_back({collection.id, index, option, std::string(member), value});
+  // Labels go in batches: the page lays itself out again after each batch before it answers,
+  // and one batch of every label of a large page could outlast the channel's bound.
+  if (writes_.size() >= kWritesPerRequest) FlushWrites();
 }
 
 void BridgeSession::FlushWrites() {
-  if (!writes_.empty()) Exchange("flush", 0, {}, {});
+  if (writes_.empty()) return;
+  // Only the writes the walk itself queued: what it read ahead stays as good as it was.
+  const uint64_t serial = serial_;
+  Exchange("flush", 0, {}, {});
+  serial_ = serial;
 }
 
 void BridgeSession::OnNavigation() {

@@ -4,7 +4,8 @@
 // that outlive the bridge read empty.
 //
 // Each round trip carries one operation, the releases of handles let go since the last one,
-// and the label writes that walks queued. An "items" round trip reads the same members of a
+// and the label writes that walks queued (except the walks' own reads, which leave them
+// waiting). An "items" round trip reads the same members of a
 // run of a collection's items at once, for walks that read ahead.
 #pragma once
 
@@ -54,11 +55,13 @@ class BridgeSession : public std::enable_shared_from_this<BridgeSession> {
                                                           TextView argument, int32_t count,
                                                           std::span<const std::string_view> members,
                                                           const ItemKind* kind);
-  // A label write into an item of a collection, sent with the next request.
+  // A label write into an item of a collection, sent with the next request that is not a
+  // walk's read, or at once when kWritesPerRequest are waiting.
   void QueueWrite(const PageRef& collection, int32_t index, int32_t option, std::string_view member,
                   const Text& value);
   // Sends the queued writes now, when there are any.
   void FlushWrites();
+  static constexpr std::size_t kWritesPerRequest = 16384;
   // Requests sent so far.
   uint64_t serial() const { return serial_; }
 
@@ -75,8 +78,12 @@ class BridgeSession : public std::enable_shared_from_this<BridgeSession> {
   bool Owns(const PageRef& target) const { return target.generation == generation_; }
 
  private:
+  // Label writes go with any request but the reads of a walk: a page whose labels changed is
+  // laid out again before it answers the next request, so a walk sends them in few batches,
+  // and never before its reads.
+  enum class QueuedWrites { kSend, kHold };
   GObjectPtr<JSCValue> Send(std::string_view op, int64_t target, std::string_view name,
-                            std::span<const Variant> args);
+                            std::span<const Variant> args, QueuedWrites queued = QueuedWrites::kSend);
   std::optional<WireReply> Exchange(std::string_view op, int64_t target, std::string_view name,
                                     std::span<const Variant> args);
   std::vector<Variant> ItemsArguments(int32_t first, int32_t count, bool withLength, const ItemKind* kind,

@@ -7,7 +7,7 @@
 namespace vesperin::testing {
 namespace {
 
-constexpr gint64 kWaitMicroseconds = 10 * G_USEC_PER_SEC;
+constexpr gint64 kWaitMicroseconds = 60 * G_USEC_PER_SEC;  // a guard against a hang, never asserted on
 
 // Iterates the main context until done() or the deadline; true when done.
 template <typename Done>
@@ -43,11 +43,22 @@ PageHost::PageHost() {
 void PageHost::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   auto* host = static_cast<PageHost*>(self);
   if (event == WEBKIT_LOAD_STARTED) host->loading_ = true;
-  if (event == WEBKIT_LOAD_FINISHED) host->loading_ = false;
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  // A load that a newer one replaced ends with its own FINISHED, which is not the newer one's.
+  if (host->replacedLoads_ > 0) {
+    --host->replacedLoads_;
+    return;
+  }
+  host->loading_ = false;
 }
 
-gboolean PageHost::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self) {
-  static_cast<PageHost*>(self)->failed_ = true;
+gboolean PageHost::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer self) {
+  auto* host = static_cast<PageHost*>(self);
+  if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
+    ++host->replacedLoads_;
+  } else {
+    host->failed_ = true;
+  }
   return FALSE;
 }
 

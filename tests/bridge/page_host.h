@@ -38,6 +38,7 @@ class PageHost {
   WebKitWebView* view_ = nullptr;
   bool loading_ = false;
   bool failed_ = false;
+  int replacedLoads_ = 0;  // cancelled loads whose FINISHED is still to come
 };
 
 }  // namespace vesperin::testing
