@@ -214,6 +214,22 @@ TEST_F(BrowserControlTest, AnEndlessAlertLoopLeavesTheWindowResponsive) {
   EXPECT_EQ(VisibleToplevels(), toplevelsBefore_);
 }
 
+TEST_F(BrowserControlTest, HundredsOfNewWindowsOpenNoneAndLeaveTheWindowResponsive) {
+  handlers_.onNewWindow = [&](AutomationObject& slot, bool& cancel) {
+    window_->BrowserTakeNewWindow(slot);
+    cancel = false;
+  };
+  Visit(server_.Url("/third.html"));
+  EvaluateScript(browser().webView(), "for (let i = 0; i < 300; ++i) window.open('/second.html?' + i); 'ok'");
+  // Each one is asked for while the script runs, and each loads in place of the one before.
+  ASSERT_TRUE(PumpUntil([&] { return log_->newWindows == 300; })) << log_->newWindows;
+  EXPECT_TRUE(PumpUntil([&] { return log_->Completed(server_.Url("/second.html?299")); }));
+  const int ticks = log_->Count("clock-timer");
+  gtk_button_clicked(GTK_BUTTON(window_->ControlWidget(Control::按钮_帮助)));
+  EXPECT_TRUE(PumpUntil([&] { return log_->Count("help") == 1 && log_->Count("clock-timer") >= ticks + 2; }));
+  EXPECT_EQ(VisibleToplevels(), toplevelsBefore_);
+}
+
 TEST_F(BrowserControlTest, AwkwardAddressesNeitherCrashNorHang) {
   window_->BrowserNavigate(""_cp);
   ASSERT_TRUE(PumpUntil([&] { return log_->Completed("about:blank"); }));
