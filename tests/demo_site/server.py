@@ -22,8 +22,9 @@ from urllib.parse import parse_qs, urlsplit
 ENCODING = "gbk"
 FIRST_SPACE = 1000
 LAST_SPACE = 9999
-CELL_LINKS = 6  # relative links in table cells, per space page
+CELL_LINKS = 6  # relative links in table cells, per space page (--links sets both counts)
 CALL_LINKS = 3  # absolute links in writebcmt calls, per space page
+CLOSED_EVERY = 13  # every so many spaces are closed (--closed-every; 0: none)
 ENDLESS_CAP = 1 << 30  # an "endless" body still ends somewhere
 LARGE_CAP = 512 << 20
 HANG_CAP_SECONDS = 3600
@@ -36,7 +37,7 @@ POSTS = ["今天天气很好", "周末去爬山", "读书笔记", "我的相册"
 
 def closed(n):
     """Closed spaces redirect to the error page."""
-    return n % 13 == 0
+    return CLOSED_EVERY > 0 and n % CLOSED_EVERY == 0
 
 
 class Lcg:
@@ -274,6 +275,7 @@ class Handler(BaseHTTPRequestHandler):
 
 
 def main():
+    global CELL_LINKS, CALL_LINKS, CLOSED_EVERY
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--port", type=int, default=8765, help="port on 127.0.0.1 (0: any free port)")
     parser.add_argument("--hang-path", action="append", default=[],
@@ -281,7 +283,14 @@ def main():
     parser.add_argument("--lifetime", type=float, default=0,
                         help="stop after this many seconds (0: run until stopped)")
     parser.add_argument("--verbose", action="store_true", help="log every request to stderr")
+    parser.add_argument("--links", type=int, nargs=2, metavar=("CELLS", "CALLS"),
+                        help="links per space page (default %d %d)" % (CELL_LINKS, CALL_LINKS))
+    parser.add_argument("--closed-every", type=int, default=CLOSED_EVERY,
+                        help="every so many spaces are closed (0: none)")
     args = parser.parse_args()
+    if args.links:
+        CELL_LINKS, CALL_LINKS = args.links
+    CLOSED_EVERY = args.closed_every
 
     site = SpaceSite(args.port, args.hang_path, args.verbose)
     print("listening on %s" % site.root, flush=True)

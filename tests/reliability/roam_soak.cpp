@@ -1,9 +1,10 @@
 // Soak, run by hand (not a test): the spider roams the loopback demo site in the real window
 // for many page visits, and the resident memory of the program and of the browser's web
 // processes is printed every so many visits, to see that it stays flat.
-//   VESPERIN_SOAK_VISITS=10000 xvfb-run -a build/tests/reliability/roam_soak
+//   VESPERIN_SOAK_VISITS=10000 [VESPERIN_SOAK_EVERY=1000] xvfb-run -a build/tests/reliability/roam_soak
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -49,9 +50,12 @@ long WebProcessesKiB() {
   return total;
 }
 
+constexpr int32_t kLongestQueue = 50;
+constexpr int32_t kShortQueue = 10;
+
 struct Soak {
   MainWindow* window = nullptr;
-  int visits = 0;
+  int emptied = 0;  // visits taken out of the visited box so far
   int goal = 10000;
   int every = 1000;
   int nextReport = 0;
@@ -59,23 +63,32 @@ struct Soak {
 
 gboolean Sample(gpointer data) {
   auto* soak = static_cast<Soak*>(data);
-  const int visited = SplitLines(soak->window->ReadControlText(Control::编辑框_踩空间, Property::Text)).Count();
-  if (visited >= soak->nextReport) {
-    std::printf("%6d visits: program %6ld KiB, web processes %7ld KiB\n", visited, ResidentKiB("self"),
+  const int inBox = SplitLines(soak->window->ReadControlText(Control::编辑框_踩空间, Property::Text)).Count();
+  const int visits = soak->emptied + inBox;
+  if (visits >= soak->nextReport) {
+    std::printf("%6d visits: program %6ld KiB, web processes %7ld KiB\n", visits, ResidentKiB("self"),
                 WebProcessesKiB());
     std::fflush(stdout);
     soak->nextReport += soak->every;
   }
-  // The visited box grows with the roam; it is emptied now and then so that its own text does
-  // not count as growth.
-  if (visited >= soak->every) {
-    soak->visits += visited;
-    soak->nextReport -= visited;
-    soak->window->WriteControlText(Control::编辑框_踩空间, Property::Text, "");
-  }
-  if (soak->visits >= soak->goal) {
+  if (visits >= soak->goal) {
     soak->window->Close();
     return G_SOURCE_REMOVE;
+  }
+  // Each page adds one address more than its visit takes: the queue is cut back to its first
+  // lines now and then, so that it stays short and each step follows the page's completion
+  // (with 100 or more waiting, steps wait for the countdown).
+  const TextList queue = SplitLines(soak->window->ReadControlText(Control::编辑框_采集, Property::Text));
+  if (queue.Count() > kLongestQueue) {
+    Text kept;
+    for (int32_t line = 1; line <= kShortQueue; ++line) kept += queue.Item(line) + "\r\n";
+    soak->window->WriteControlText(Control::编辑框_采集, Property::Text, kept);
+  }
+  // The visited box grows with the roam; it is emptied now and then so that its own text does
+  // not count as growth.
+  if (inBox >= soak->every) {
+    soak->emptied += inBox;
+    soak->window->WriteControlText(Control::编辑框_踩空间, Property::Text, "");
   }
   return G_SOURCE_CONTINUE;
 }
@@ -83,13 +96,16 @@ gboolean Sample(gpointer data) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  testing::DemoSite site;
+  // Each space links to two others and none is closed: the queue grows by one a visit.
+  testing::DemoSite site({"--lifetime", "36000", "--links", "1", "1", "--closed-every", "0"});
   if (!site.running()) {
     std::fprintf(stderr, "the demo site did not start\n");
     return 1;
   }
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   Soak soak;
   if (const char* goal = std::getenv("VESPERIN_SOAK_VISITS")) soak.goal = std::atoi(goal);
+  if (const char* every = std::getenv("VESPERIN_SOAK_EVERY")) soak.every = std::max(1, std::atoi(every));
   const Settings settings{site.Url("/space/1000"), "", site.root()};
   ProgramHooks hooks;
   hooks.windowShown = [&](MainWindow& window) {
