@@ -30,9 +30,11 @@ constexpr int kDepth = 2000;
 
 // Groups of one element of every family, then a form nested kDepth levels deep holding one
 // more text box, link and button, then a frame. The nesting is built by the page's script (the
-// markup parser would flatten it).
+// markup parser would flatten it). The groups are not displayed: a page of this size that is
+// laid out again after each batch of labels can take the engine longer than the bridge's
+// bound on a busy machine, and the walks, not the engine's layout, are under test here.
 std::string BigDeepPage() {
-  std::string html = "<!DOCTYPE html><html><head><title>big</title></head><body>";
+  std::string html = "<!DOCTYPE html><html><head><title>big</title></head><body><div id=\"groups\" style=\"display: none\">";
   for (int i = 1; i <= kGroups; ++i) {
     const std::string n = std::to_string(i);
     html += "<input type=\"text\" name=\"t" + n + "\" value=\"v" + n + "\"><input type=\"radio\" name=\"r" + n +
@@ -41,7 +43,7 @@ std::string BigDeepPage() {
             "</a><img src=\"http://127.0.0.1:9/i" + n + ".png\"><textarea name=\"a" + n + "\">a" + n +
             "</textarea><select name=\"s" + n + "\"><option>o" + n + "</option></select><cite>c" + n + "</cite>\n";
   }
-  return html + R"html(<script>
+  return html + R"html(</div><script>
 let parent = document.createElement('form');
 parent.name = 'deepform';
 document.body.appendChild(parent);
@@ -61,70 +63,6 @@ int32_t Listed(Listing listing) {
 }
 
 class HostilePages : public PageTest {};
-
-TEST_F(HostilePages, EveryFamilyWalksAHundredThousandElementsUnderDeepNesting) {
-  Show(BigDeepPage());
-  // The page is as big and as deep as meant: over a hundred thousand elements, the last text
-  // box kDepth levels below its form.
-  ASSERT_EQ(ComputedInPage(page_, Document(), R"js((() => {
-    let depth = 0;
-    for (let e = document.getElementsByName('deep')[0]; e.tagName !== 'FORM'; e = e.parentNode) ++depth;
-    return document.getElementsByTagName('*').length + ' ' + depth;
-  })())js"), FromUtf8(std::to_string(5 + 11 * kGroups + 1 + kDepth + 3 + 1 + 1) + " " + std::to_string(kDepth + 1)))
-      << "(html, head, title, body, the page's script and the script computing this; the groups; the form, "
-         "its divs and the three at the bottom; the frame)";
-
-  const int32_t textBoxes = kGroups + 1, buttons = 2 * kGroups + 1, links = kGroups + 1;
-  EXPECT_EQ(page_.GetLinkCount(), links);
-  TextList addresses;
-  EXPECT_EQ(page_.ListLinks(nullptr, nullptr, &addresses), links);
-  EXPECT_EQ(page_.GetLinkIndex("deep link"), links);
-  TextList sources;
-  page_.ListImageSources(sources);
-  EXPECT_EQ(sources.Count(), kGroups);
-
-  EXPECT_EQ(page_.GetButtonCount(), buttons);
-  EXPECT_EQ(Listed([&](TextList* t) { return page_.ListButtons(t); }), buttons);
-  // Every BUTTON before every INPUT: the deep button is the last BUTTON, not the last button.
-  EXPECT_EQ(page_.GetButtonIndex("deepbutton"), kGroups + 1);
-  EXPECT_TRUE(page_.ClickButton("deepbutton"));
-  EXPECT_EQ(Title(), "clicked");
-
-  EXPECT_EQ(page_.GetTextBoxCount(), textBoxes);
-  EXPECT_EQ(Listed([&](TextList* t) { return page_.ListTextBoxes(t); }), textBoxes);
-  EXPECT_EQ(page_.GetTextBoxValue("deep"), "bottom");
-  EXPECT_TRUE(page_.FillTextBox("deep", "filled"));
-  EXPECT_EQ(page_.GetTextBoxValue("deep"), "filled");
-
-  EXPECT_EQ(page_.GetTextAreaCount(), kGroups);
-  EXPECT_EQ(Listed([&](TextList* t) { return page_.ListTextAreas(t); }), kGroups);
-  EXPECT_EQ(page_.GetTextAreaValue(FromUtf8("a" + std::to_string(kGroups))), FromUtf8("a" + std::to_string(kGroups)));
-  EXPECT_EQ(page_.GetRadioCount(), kGroups);
-  EXPECT_EQ(Listed([&](TextList* t) { return page_.ListRadios(t); }), kGroups);
-  EXPECT_EQ(page_.GetCheckBoxCount(), kGroups);
-  EXPECT_EQ(Listed([&](TextList* t) { return page_.ListCheckBoxes(t); }), kGroups);
-  EXPECT_TRUE(page_.CheckCheckBox(FromUtf8("c" + std::to_string(kGroups))));
-  EXPECT_EQ(page_.GetComboCount(), kGroups);
-  EXPECT_EQ(Listed([&](TextList* t) { return page_.ListComboBoxes(t); }), kGroups);
-  EXPECT_EQ(page_.GetComboItemText(kGroups, 1), FromUtf8("o" + std::to_string(kGroups)));
-  EXPECT_EQ(page_.GetAdvancedButtonCount(), kGroups);
-  EXPECT_EQ(Listed([&](TextList* t) { return page_.ListAdvancedButtons(t); }), kGroups);
-  EXPECT_EQ(page_.GetFormCount(), 1);
-  EXPECT_EQ(page_.GetFormNameByIndex(1), "deepform");
-  EXPECT_EQ(page_.GetFrameCount(), 1);
-  EXPECT_EQ(page_.GetFrameNameByIndex(1), "last");
-
-  EXPECT_FALSE(page_.GetElementByNameOrId("deep").IsEmpty());
-  const AutomationObject lastTextBox = page_.GetControlByIndex(textBoxes, 5);
-  ASSERT_FALSE(lastTextBox.IsEmpty());
-  EXPECT_EQ(GetTextProperty(lastTextBox, "name"), "deep");
-  // As the engine's own text of the page, which leaves out what lies too deep to be laid out.
-  EXPECT_EQ(page_.GetPageText(), ComputedInPage(page_, Document(), "document.documentElement.innerText"));
-  EXPECT_NE(page_.GetPageHtml().find("deepbutton"_cp), Text::npos);
-
-  page_.LabelAllControls();
-  EXPECT_EQ(page_.GetTextBoxValue("deep"), FromUtf8("文本框" + std::to_string(textBoxes)));
-}
 
 // A loopback server whose one page sends some markup and then never ends: the connection
 // stays open until the server is destroyed.
@@ -206,6 +144,72 @@ TEST_F(HostilePages, APageWhoseLoadNeverFinishesIsWorkedAsFarAsItCame) {
   page_.Destroy();
   Show("<p>after</p><input name=\"later\">");
   EXPECT_EQ(page_.GetTextBoxCount(), 1);
+}
+
+// Last in this program: after a page this size the engine can stay busy past the bridge's
+// bound for a while on a loaded machine, which would fail the tests that came after it.
+TEST_F(HostilePages, EveryFamilyWalksAHundredThousandElementsUnderDeepNesting) {
+  Show(BigDeepPage());
+  // The page is as big and as deep as meant: over a hundred thousand elements, the last text
+  // box kDepth levels below its form (html, head, title, body, the groups' div, the page's
+  // script and the script computing this; the groups; the form, its divs and the three at the
+  // bottom; the frame).
+  ASSERT_EQ(ComputedInPage(page_, Document(), R"js((() => {
+    let depth = 0;
+    for (let e = document.getElementsByName('deep')[0]; e.tagName !== 'FORM'; e = e.parentNode) ++depth;
+    return document.getElementsByTagName('*').length + ' ' + depth;
+  })())js"), FromUtf8(std::to_string(7 + 11 * kGroups + 1 + kDepth + 3 + 1) + " " + std::to_string(kDepth + 1)));
+
+  const int32_t textBoxes = kGroups + 1, buttons = 2 * kGroups + 1, links = kGroups + 1;
+  EXPECT_EQ(page_.GetLinkCount(), links);
+  TextList addresses;
+  EXPECT_EQ(page_.ListLinks(nullptr, nullptr, &addresses), links);
+  EXPECT_EQ(page_.GetLinkIndex("deep link"), links);
+  TextList sources;
+  page_.ListImageSources(sources);
+  EXPECT_EQ(sources.Count(), kGroups);
+
+  EXPECT_EQ(page_.GetButtonCount(), buttons);
+  EXPECT_EQ(Listed([&](TextList* t) { return page_.ListButtons(t); }), buttons);
+  // Every BUTTON before every INPUT: the deep button is the last BUTTON, not the last button.
+  EXPECT_EQ(page_.GetButtonIndex("deepbutton"), kGroups + 1);
+  EXPECT_TRUE(page_.ClickButton("deepbutton"));
+  EXPECT_EQ(Title(), "clicked");
+
+  EXPECT_EQ(page_.GetTextBoxCount(), textBoxes);
+  EXPECT_EQ(Listed([&](TextList* t) { return page_.ListTextBoxes(t); }), textBoxes);
+  EXPECT_EQ(page_.GetTextBoxValue("deep"), "bottom");
+  EXPECT_TRUE(page_.FillTextBox("deep", "filled"));
+  EXPECT_EQ(page_.GetTextBoxValue("deep"), "filled");
+
+  EXPECT_EQ(page_.GetTextAreaCount(), kGroups);
+  EXPECT_EQ(Listed([&](TextList* t) { return page_.ListTextAreas(t); }), kGroups);
+  EXPECT_EQ(page_.GetTextAreaValue(FromUtf8("a" + std::to_string(kGroups))), FromUtf8("a" + std::to_string(kGroups)));
+  EXPECT_EQ(page_.GetRadioCount(), kGroups);
+  EXPECT_EQ(Listed([&](TextList* t) { return page_.ListRadios(t); }), kGroups);
+  EXPECT_EQ(page_.GetCheckBoxCount(), kGroups);
+  EXPECT_EQ(Listed([&](TextList* t) { return page_.ListCheckBoxes(t); }), kGroups);
+  EXPECT_TRUE(page_.CheckCheckBox(FromUtf8("c" + std::to_string(kGroups))));
+  EXPECT_EQ(page_.GetComboCount(), kGroups);
+  EXPECT_EQ(Listed([&](TextList* t) { return page_.ListComboBoxes(t); }), kGroups);
+  EXPECT_EQ(page_.GetComboItemText(kGroups, 1), FromUtf8("o" + std::to_string(kGroups)));
+  EXPECT_EQ(page_.GetAdvancedButtonCount(), kGroups);
+  EXPECT_EQ(Listed([&](TextList* t) { return page_.ListAdvancedButtons(t); }), kGroups);
+  EXPECT_EQ(page_.GetFormCount(), 1);
+  EXPECT_EQ(page_.GetFormNameByIndex(1), "deepform");
+  EXPECT_EQ(page_.GetFrameCount(), 1);
+  EXPECT_EQ(page_.GetFrameNameByIndex(1), "last");
+
+  EXPECT_FALSE(page_.GetElementByNameOrId("deep").IsEmpty());
+  const AutomationObject lastTextBox = page_.GetControlByIndex(textBoxes, 5);
+  ASSERT_FALSE(lastTextBox.IsEmpty());
+  EXPECT_EQ(GetTextProperty(lastTextBox, "name"), "deep");
+  // As the engine's own text of the page, which leaves out what lies too deep to be laid out.
+  EXPECT_EQ(page_.GetPageText(), ComputedInPage(page_, Document(), "document.documentElement.innerText"));
+  EXPECT_NE(page_.GetPageHtml().find("deepbutton"_cp), Text::npos);
+
+  page_.LabelAllControls();
+  EXPECT_EQ(page_.GetTextBoxValue("deep"), FromUtf8("文本框" + std::to_string(textBoxes)));
 }
 
 }  // namespace
