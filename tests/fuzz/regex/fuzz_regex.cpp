@@ -24,17 +24,16 @@
 namespace {
 
 using namespace vesperin;
-using Clock = std::chrono::steady_clock;
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "fuzz_regex: %s\n", what);
   std::abort();
 }
 
-// The time a search of `units` may take: its budget (in processor time, which a lone fuzzing
-// process spends about as fast as time passes), and room for a last attempt and a slow,
-// instrumented build.
-Clock::duration Bound(std::size_t units) {
+// The processor time a search of `units` may take, counted as the search's budget counts it
+// (so that a busy machine does not make a search look slow): its budget, and room for a last
+// attempt and a slow, instrumented build.
+std::chrono::nanoseconds Bound(std::size_t units) {
   return SearchBudget::kAllowance + SearchBudget::kPerUnit * static_cast<int64_t>(units) + std::chrono::seconds(2);
 }
 
@@ -83,18 +82,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const auto utf16 = CompiledPattern::Compile(ToUtf16(pattern), flags);
   if (!utf16) return 0;
   const std::u16string_view units = text->Utf16();
-  const Clock::time_point start = Clock::now();
+  const std::chrono::nanoseconds start = SearchBudget::ThreadTime();
   auto matches = utf16->FindMatches(units, global);
-  if (Clock::now() - start > Bound(units.size())) Fail("UTF-16 search past its time bound");
+  if (SearchBudget::ThreadTime() - start > Bound(units.size())) Fail("UTF-16 search past its time bound");
   if (!matches) return 0;
   CheckWellFormed(*matches, units.size(), global);
   const std::string expected = Describe(MatchResults(text, std::move(*matches), MatchResults::Units::kUtf16));
 
   const auto bytes = BytePattern::Compile(pattern, flags);
   if (!bytes) return 0;
-  const Clock::time_point bytesStart = Clock::now();
+  const std::chrono::nanoseconds bytesStart = SearchBudget::ThreadTime();
   auto found = bytes->FindMatches(text->Bytes(), global);
-  if (Clock::now() - bytesStart > Bound(text->Bytes().size())) Fail("byte search past its time bound");
+  if (SearchBudget::ThreadTime() - bytesStart > Bound(text->Bytes().size())) Fail("byte search past its time bound");
   if (found.outcome != BytePattern::Search::Outcome::kFound) return 0;
   if (Describe(MatchResults(text, std::move(found.matches), MatchResults::Units::kBytes)) != expected) {
     Fail("bytes and UTF-16 disagree");
