@@ -200,9 +200,13 @@ TEST_F(BrowserControlTest, PageDialogsOpenNothingAndDoNotHang) {
 TEST_F(BrowserControlTest, CookieHeaderCarriesTheBrowsersCookiesForAnAddress) {
   EXPECT_EQ(window_->BrowserCookieHeader(FromUtf8(server_.Url("/third.html"))), ""_cp);
   Visit(server_.Url("/cookie.html"));
-  const std::string header = ToUtf8(window_->BrowserCookieHeader(FromUtf8(server_.Url("/third.html"))));
-  EXPECT_NE(header.find("member=42"), std::string::npos) << header;
-  EXPECT_NE(header.find("theme=blue"), std::string::npos) << header;
+  // The page's script hands its cookies to the engine's store on their own way, which can
+  // come after the page has finished loading: wait for them.
+  std::string header;
+  EXPECT_TRUE(PumpUntil([&] {
+    header = ToUtf8(window_->BrowserCookieHeader(FromUtf8(server_.Url("/third.html"))));
+    return header.find("member=42") != std::string::npos && header.find("theme=blue") != std::string::npos;
+  })) << header;
   EXPECT_EQ(window_->BrowserCookieHeader(""_cp), ""_cp);
 }
 
