@@ -5,8 +5,8 @@
 //
 // Each round trip carries one operation, the releases of handles let go since the last one,
 // and the label writes that walks queued (except the walks' own reads, which leave them
-// waiting). An "items" round trip reads the same members of a
-// run of a collection's items at once, for walks that read ahead.
+// waiting). An "items" round trip reads the same members of a run of a collection's items
+// at once, for walks that read ahead.
 #pragma once
 
 #include <cstdint>
