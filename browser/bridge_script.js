@@ -53,7 +53,6 @@ const stringTrim = String.prototype.trim;
 const stringSlice = String.prototype.slice;
 const stringSplit = String.prototype.split;
 const jsonParse = JSON.parse;
-const stringIndexOf = String.prototype.indexOf;
 const arrayJoin = Array.prototype.join;
 const arraySlice = Array.prototype.slice;
 const dispatchEvent = EventTarget.prototype.dispatchEvent;
@@ -118,11 +117,12 @@ function prototypeNamesOf(prototype) {
   return names;
 }
 
-function findNameIgnoringCase(object, name) {
+// ownNames: the object's own names as namesOf gives them, when the caller has them already.
+function findNameIgnoringCase(object, name, ownNames) {
   const key = lower(name);
   let holder = object;
   for (let own = true; holder !== null && holder !== undefined; own = false) {
-    const names = own ? namesOf(holder) : prototypeNamesOf(holder);
+    const names = own ? (ownNames !== undefined ? ownNames : namesOf(holder)) : prototypeNamesOf(holder);
     const found = call(mapGet, names, [key]);
     if (found !== undefined) return found;
     holder = getPrototypeOf(holder);
@@ -394,16 +394,24 @@ function suppliedMember(object, key, first) {
 
 // ---- Reading, calling and writing members ------------------------------------------
 
-// How a member is reached: { supplied } or { name, descriptor }.
-function resolve(object, name) {
+// A member found on the object or its prototypes; plain when it is not a method, so that a
+// read of it is the engine's own read of that name.
+function found(object, name) {
+  const descriptor = describe(object, name);
+  const plain = descriptor !== undefined && !('value' in descriptor && typeof descriptor.value === 'function');
+  return { name, descriptor, plain };
+}
+
+// How a member is reached: { supplied } or { name, descriptor, plain }.
+function resolve(object, name, ownNames) {
   const key = lower(name);
   const early = suppliedMember(object, key, true);
   if (early !== undefined) return { supplied: early };
-  if (reflectHas(object, name)) return { name, descriptor: describe(object, name) };
+  if (reflectHas(object, name)) return found(object, name);
   const late = suppliedMember(object, key, false);
   if (late !== undefined) return { supplied: late };
-  const found = findNameIgnoringCase(object, name);
-  if (found !== undefined) return { name: found, descriptor: describe(object, found) };
+  const other = findNameIgnoringCase(object, name, ownNames);
+  if (other !== undefined) return found(object, other);
   return undefined;
 }
 
@@ -460,12 +468,14 @@ function putResolved(object, member, value) {
 
 // ---- Reading many items at once ------------------------------------------------------
 
-// How a member resolves depends only on the object's prototype while the object has no own
-// properties, so walks over many items resolve each member once per prototype. Elements of
-// this world have no own properties (the bridge never makes any), except those whose
-// interface gives them some: forms (their controls by name and position), selects (their
-// options by position), and embedded objects; those are looked at one by one.
+// How a member resolves depends only on the object's prototype while no own property of the
+// object matches the name in any letter case, so walks over many items resolve each member
+// once per prototype. Elements of this world have no own properties (the bridge never makes
+// any), except those whose interface gives them some: forms (their controls by name and
+// position), selects (their options by position), and embedded objects; those are looked at
+// one by one.
 const NOT_FOUND = freeze({});
+const OWN_MAY_MATCH = freeze({});
 const NO_ARGUMENTS = freeze([]);
 const MAY_HAVE_OWN = [HTMLFormElement.prototype, HTMLSelectElement.prototype, HTMLObjectElement.prototype,
                       HTMLEmbedElement.prototype];
@@ -486,11 +496,23 @@ function prototypeEntry(object, prototype) {
 }
 
 // name must not be "tags" in any letter case: that member depends on the object.
-function resolveForItem(object, name) {
+// ownNamesKept: where the own names of the objects that may have some are kept while
+// nothing can change them (one run of reads); a form's run to thousands of names, and
+// listing them for every member read cost more than the rest of a walk.
+function resolveForItem(object, name, ownNamesKept) {
   const prototype = getPrototypeOf(object);
   if (prototype === null) return resolve(object, name);
   const entry = prototypeEntry(object, prototype);
-  if (entry.mayHaveOwn && getOwnPropertyNames(object).length !== 0) return resolve(object, name);
+  if (entry.mayHaveOwn) {
+    let ownNames = ownNamesKept !== undefined ? call(mapGet, ownNamesKept, [object]) : undefined;
+    if (ownNames === undefined) {
+      ownNames = namesOf(object);
+      if (ownNamesKept !== undefined) call(mapSet, ownNamesKept, [object, ownNames]);
+    }
+    // Own names that no letter case of name matches leave the prototype's resolution as it is
+    // (a select's own names are its option positions).
+    if (ownNames.size !== 0 && call(mapHas, ownNames, [lower(name)])) return resolve(object, name, ownNames);
+  }
   let member = call(mapGet, entry.byName, [name]);
   if (member === undefined) {
     member = resolve(object, name);
@@ -500,26 +522,63 @@ function resolveForItem(object, name) {
   return member === NOT_FOUND ? undefined : member;
 }
 
+// The reads of one member over a run of items, and what they need kept while the run lasts:
+// per prototype met, the member a read reaches. This is the hot loop of every walk, so the
+// maps made here are used through their own methods, not through call: they are this
+// world's, made by the bridge, and nothing of the page's can reach them.
+// byPrototype: whether the member may be resolved once per prototype (not so for a
+// collection's own members, which its items' names can shadow).
+function memberRun(name, ownNamesKept, byPrototype = lower(name) !== 'tags') {
+  return { name, byPrototype, resolved: new NewMap(), ownNamesKept };
+}
+
+function memberOf(item, run) {
+  const prototype = run.byPrototype ? getPrototypeOf(item) : null;
+  if (prototype === null) return resolve(item, run.name);
+  let member = run.resolved.get(prototype);
+  if (member === undefined) {
+    if (prototypeEntry(item, prototype).mayHaveOwn) {
+      member = OWN_MAY_MATCH;
+    } else {
+      member = resolveForItem(item, run.name);
+      if (member === undefined) member = NOT_FOUND;
+    }
+    run.resolved.set(prototype, member);
+  }
+  if (member === OWN_MAY_MATCH) return resolveForItem(item, run.name, run.ownNamesKept);
+  return member === NOT_FOUND ? undefined : member;
+}
+
+// A read of the member that a run reads, as a read of it on its own gives it; FAILED when
+// it failed.
+const FAILED = Symbol('failed');
+function itemValue(item, run) {
+  try {
+    const member = memberOf(item, run);
+    // A member that is not a method is read as the engine reads its name: the engine's
+    // caches make that the fastest way, and it reaches the same getter or value.
+    const value = member !== undefined && member.plain === true ? item[member.name]
+                                                                  : invokeResolved(item, member, NO_ARGUMENTS);
+    return value === MISSING ? FAILED : value;
+  } catch (e) {
+    return FAILED;
+  }
+}
+
+// A text as it crosses: it ends at a zero character.
+function crossingText(value) {
+  const end = value.indexOf('\0');
+  return end < 0 ? value : value.slice(0, end);
+}
+
 // One read as a record: a kind letter and the value as text. Texts end at a zero character,
 // as they do when one read crosses on its own, so that records can end with one.
-function itemRecord(item, name, byPrototype) {
-  let value;
-  try {
-    const member = byPrototype ? resolveForItem(item, name) : resolve(item, name);
-    // A plain accessor of the prototype: its getter, without looking the member up again.
-    const getter = member !== undefined && member.descriptor !== undefined ? member.descriptor.get : undefined;
-    value = getter !== undefined ? call(getter, item, NO_ARGUMENTS) : invokeResolved(item, member, NO_ARGUMENTS);
-  } catch (e) {
-    return 'f';
-  }
-  if (value === MISSING) return 'f';
+function valueRecord(value) {
+  if (value === FAILED) return 'f';
   if (value === undefined || value === null) return 'e';
   switch (typeof value) {
     case 'boolean': return value ? 'b1' : 'b0';
-    case 'string': {
-      const end = call(stringIndexOf, value, ['\0']);
-      return 's' + (end < 0 ? value : call(stringSlice, value, [0, end]));
-    }
+    case 'string': return 's' + crossingText(value);
     case 'bigint': value = ToNumber(value);  // falls through
     case 'number':
       if (!isFinite(value)) return 'x' + ToString(value);
@@ -548,24 +607,39 @@ function lowerLatinIn(names, text) {
   return true;
 }
 
+// The kind a run asks for: "" none, else "L" or "E" and the type names (see ItemKind). The
+// verdict for each type met is kept: a page has few.
+function kindTest(kindText) {
+  if (kindText === '') return null;
+  const names = new NewSet(call(stringSplit, call(stringSlice, kindText, [1]), [',']));
+  const lowered = kindText[0] === 'L';
+  const verdicts = new NewMap();
+  return (type) => {
+    // Only a text can be a type name, and it is taken as it crosses.
+    if (typeof type !== 'string') return false;
+    let passes = verdicts.get(type);
+    if (passes === undefined) {
+      const text = crossingText(type);
+      passes = lowered ? lowerLatinIn(names, text) : call(setHas, names, [text]);
+      verdicts.set(type, passes);
+    }
+    return passes;
+  };
+}
+
 function readItems(collection, args) {
   const first = ToNumber(args[0]);
   let count = ToNumber(args[1]);
   const withLength = args[2] === true;
-  // The kind asked for: "" none, else "L" or "E" and the type names (see ItemKind).
-  const kindText = textOf(args[3]);
-  const kindNames = kindText === '' ? null : new NewSet(call(stringSplit, call(stringSlice, kindText, [1]), [',']));
-  const lowered = kindText[0] === 'L';
-  const names = [];
-  const byPrototype = [];
-  for (let m = 4; m < args.length; m++) {
-    names[names.length] = textOf(args[m]);
-    byPrototype[byPrototype.length] = lower(names[names.length - 1]) !== 'tags';
-  }
+  const ofKind = kindTest(textOf(args[3]));
+  // Reads change no element's own names.
+  const ownNamesKept = new NewMap();
+  const runs = [];
+  for (let m = 4; m < args.length; m++) runs[runs.length] = memberRun(textOf(args[m]), ownNamesKept);
   const records = [];
   if (withLength) {
     // Read before any item, as a walk reads it before its first item.
-    const length = itemRecord(collection, 'length', false);
+    const length = valueRecord(itemValue(collection, memberRun('length', undefined, false)));
     records[records.length] = length;
     const known = length[0] === 'i' || length[0] === 'd' ? ToNumber(call(stringSlice, length, [1])) : 0;
     count = known > first ? (known - first < count ? known - first : count) : 0;
@@ -581,19 +655,18 @@ function readItems(collection, args) {
       records[records.length] = '0';
       continue;
     }
-    let typeRecord;
-    if (kindNames !== null) {
-      // names[0] is "type". Only a text can be a type name; the names are plain ASCII.
-      typeRecord = itemRecord(item, names[0], byPrototype[0]);
-      const type = typeRecord[0] === 's' ? call(stringSlice, typeRecord, [1]) : null;
-      if (type === null || !(lowered ? lowerLatinIn(kindNames, type) : call(setHas, kindNames, [type]))) {
+    let type;
+    if (ofKind !== null) {
+      // The first member is "type".
+      type = itemValue(item, runs[0]);
+      if (!ofKind(type)) {
         records[records.length] = '2';
         continue;
       }
     }
     records[records.length] = '1';
-    for (let m = 0; m < names.length; m++) {
-      const record = m === 0 && typeRecord !== undefined ? typeRecord : itemRecord(item, names[m], byPrototype[m]);
+    for (let m = 0; m < runs.length; m++) {
+      const record = valueRecord(m === 0 && ofKind !== null ? type : itemValue(item, runs[m]));
       size += record.length;
       records[records.length] = record;
     }
@@ -622,12 +695,20 @@ function applyWrites(session, writes) {
     }
     targets[i] = target;
   }
+  // Resolved once per prototype, as reads ahead are: a member named in another letter case
+  // ("ID", "innertext") is otherwise searched for on every write. Own names are not kept:
+  // a write of a name changes a form's.
+  const runs = new NewMap();
   for (let i = 0; i < writes.length; i++) {
     try {
-      // Resolved once per prototype, as reads ahead are: a member named in another letter
-      // case ("ID", "innertext") is otherwise searched for on every write.
       const target = targets[i];
-      if (isObjectLike(target)) putResolved(target, resolveForItem(target, writes[i][3]), writes[i][4]);
+      if (!isObjectLike(target)) continue;
+      let run = runs.get(writes[i][3]);
+      if (run === undefined) {
+        run = memberRun(writes[i][3], undefined);
+        runs.set(writes[i][3], run);
+      }
+      putResolved(target, memberOf(target, run), writes[i][4]);
     } catch (e) {
       // A label that cannot be written is not reported.
     }

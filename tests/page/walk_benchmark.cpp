@@ -2,7 +2,9 @@
 // mixed elements beside one in-page script that computes the same result, in one run, with
 // reading ahead on (and off, on the smaller pages). Also one round trip of the bridge beside
 // a bare evaluate of the engine. Run by hand under a display; the page sizes come from
-// VESPERIN_WALK_SIZES (default "1000 10000").
+// VESPERIN_WALK_SIZES (default "1000 10000"); VESPERIN_WALK_ONLY, when set, runs only the
+// operations whose names contain it, and VESPERIN_WALK_REPEATS sets the runs of each (for
+// profiling one of them).
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -99,10 +101,17 @@ void BareEvaluate(WebKitWebView* view) {
   while (!done) g_main_context_iteration(nullptr, TRUE);
 }
 
+// Reading a box's height makes the engine lay the page out at once.
+constexpr const char* kLayOut = "document.documentElement.offsetHeight";
+
 struct Row {
   const char* name;
   std::function<std::string()> library;  // the operation, its result as text
   const char* inPage;                    // the same result from one in-page script
+  // A writing row's runs, on both sides, end when the page has taken the writes in (its
+  // layout brought up to date): a run that left that to the engine's next request would hand
+  // its cost to whichever side came next.
+  bool writes = false;
 };
 
 TEST(WalkBenchmark, LibraryBesideInPageScripts) {
@@ -118,7 +127,8 @@ TEST(WalkBenchmark, LibraryBesideInPageScripts) {
 
   for (int elements : sizes) {
     ASSERT_TRUE(browser->Load(MixedPage(elements)) && page.AttachWindow(browser->control(), true)) << elements;
-    const int repeats = elements >= 100000 ? 5 : 9;
+    const char* givenRepeats = std::getenv("VESPERIN_WALK_REPEATS");
+    const int repeats = givenRepeats != nullptr ? std::max(1, std::atoi(givenRepeats)) : elements >= 100000 ? 5 : 9;
     // kind 5 (text boxes) and kind 0 (radio buttons): the last of each.
     const int lastTextBox = (elements + 10) / 12 * 2, lastRadio = (elements + 8) / 12;
     const std::vector<Row> rows = {
@@ -172,20 +182,29 @@ TEST(WalkBenchmark, LibraryBesideInPageScripts) {
          " else if (t === 'radio') { const n = '单选框' + k('r'); e.innerText = n; e.value = n; e.name = n; e.id = n; }"
          " else if (t === 'checkbox') { const n = '复选框' + k('c'); e.value = n; e.name = n; e.id = n; }"
          " else if (t === 'textarea') e.value = '多行文本框' + k('a'); }"
-         " let i = 0; for (const e of document.getElementsByTagName('CITE')) e.innerText = '高级按钮' + (++i); return 'done'; })()"},
+         " let i = 0; for (const e of document.getElementsByTagName('CITE')) e.innerText = '高级按钮' + (++i); return 'done'; })()",
+         true},
     };
 
     std::printf("\n%d elements (median of %d runs)\n", elements, repeats);
     std::printf("%-34s %10s %10s %8s %10s\n", "operation", "library", "in-page", "ratio", "no read-ahead");
+    const char* only = std::getenv("VESPERIN_WALK_ONLY");
     for (const Row& row : rows) {
+      if (only != nullptr && std::string(row.name).find(only) == std::string::npos) continue;
       std::string viaLibrary, inPage;
       SetReadAhead(true);
       // Library and in-page runs in turn, so that a change of load touches both alike; the
       // figures are medians, the ratio the median of the pairs' ratios.
       std::vector<double> libraryTimes, scriptTimes, ratios;
       for (int r = 0; r < repeats; ++r) {
-        libraryTimes.push_back(Ms([&] { viaLibrary = row.library(); }, 1));
-        scriptTimes.push_back(Ms([&] { inPage = host.PageEval(row.inPage); }, 1));
+        libraryTimes.push_back(Ms([&] {
+          viaLibrary = row.library();
+          if (row.writes) host.PageEval(kLayOut);
+        }, 1));
+        scriptTimes.push_back(Ms([&] {
+          inPage = host.PageEval(row.inPage);
+          if (row.writes) host.PageEval(kLayOut);
+        }, 1));
         ratios.push_back(libraryTimes.back() / scriptTimes.back());
       }
       const double library = Median(libraryTimes), script = Median(scriptTimes), ratio = Median(ratios);
