@@ -24,6 +24,15 @@ struct ItemKind {
   bool lowered = true;
 };
 
+// Where a walk stops, when it knows up front: at the item whose position is position (the
+// count of items of the kind so far, or the item's place in the collection without a kind),
+// counted holding the count before the run's first item. The page then sends that item's
+// handle with the run and ends the run there.
+struct ItemStop {
+  int32_t counted = 0;
+  int32_t position = 0;
+};
+
 class ItemReader {
  public:
   // What a run of items held when it was read.
@@ -34,15 +43,18 @@ class ItemReader {
                                                  // nullopt where the read failed
     std::optional<Variant> length;               // the collection's "length" when asked; nullopt
                                                  // also when that read failed
+    int32_t stopRow = -1;                        // with a stop: the row of the item there, when the
+    AutomationObject stopElement;                // run reached it, and that item
   };
 
   // Items first .. first + count - 1 (0-based, as "item" counts), no further than the
   // collection's length; with withLength, the length is read first and given too; with a
-  // kind, "type" must be the first member. nullopt
+  // kind, "type" must be the first member; with a stop, the run ends at that item. nullopt
   // when the request failed as a whole. Objects come back as empty handles: only their kind
   // counts.
   virtual std::optional<Rows> ReadItems(int32_t first, int32_t count, std::span<const std::string_view> members,
-                                        bool withLength, const ItemKind* kind = nullptr) = 0;
+                                        bool withLength, const ItemKind* kind = nullptr,
+                                        const ItemStop* stop = nullptr) = 0;
 
   // A collection that a method of this object gives (a document's "getElementsByTagName"
   // with argument) and its first run of count items as ReadItems with withLength reads it, in
@@ -54,7 +66,8 @@ class ItemReader {
   };
   virtual std::optional<CollectionRun> ReadCollectionItems(std::string_view method, TextView argument, int32_t count,
                                                            std::span<const std::string_view> members,
-                                                           const ItemKind* kind = nullptr) = 0;
+                                                           const ItemKind* kind = nullptr,
+                                                           const ItemStop* stop = nullptr) = 0;
 
   // Writes text into a member of item index (or of item option of that item, when option is
   // 0 or more) with the next request to the page; the write's success is not reported.

@@ -25,19 +25,19 @@ bool PageObject::Put(std::string_view name, const Variant& value) {
 
 std::optional<ItemReader::Rows> PageObject::ReadItems(int32_t first, int32_t count,
                                                      std::span<const std::string_view> members, bool withLength,
-                                                     const ItemKind* kind) {
+                                                     const ItemKind* kind, const ItemStop* stop) {
   std::shared_ptr<BridgeSession> session = session_.lock();
   if (session == nullptr) return std::nullopt;
-  return session->ReadItems(ref_, first, count, members, withLength, kind);
+  return session->ReadItems(ref_, first, count, members, withLength, kind, stop);
 }
 
 std::optional<ItemReader::CollectionRun> PageObject::ReadCollectionItems(std::string_view method, TextView argument,
                                                                         int32_t count,
                                                                         std::span<const std::string_view> members,
-                                                                        const ItemKind* kind) {
+                                                                        const ItemKind* kind, const ItemStop* stop) {
   std::shared_ptr<BridgeSession> session = session_.lock();
   if (session == nullptr) return std::nullopt;
-  return session->ReadCollection(ref_, method, argument, count, members, kind);
+  return session->ReadCollection(ref_, method, argument, count, members, kind, stop);
 }
 
 void PageObject::QueueItemWrite(int32_t index, int32_t option, std::string_view member, const Text& value) {

@@ -22,10 +22,10 @@ class PageObject final : public Dispatch, public ItemReader {
   std::optional<Variant> Call(std::string_view name, std::span<const Variant> args) override;
 
   std::optional<Rows> ReadItems(int32_t first, int32_t count, std::span<const std::string_view> members,
-                                bool withLength, const ItemKind* kind) override;
+                                bool withLength, const ItemKind* kind, const ItemStop* stop) override;
   std::optional<CollectionRun> ReadCollectionItems(std::string_view method, TextView argument, int32_t count,
-                                                   std::span<const std::string_view> members,
-                                                   const ItemKind* kind) override;
+                                                   std::span<const std::string_view> members, const ItemKind* kind,
+                                                   const ItemStop* stop) override;
   void QueueItemWrite(int32_t index, int32_t option, std::string_view member, const Text& value) override;
   void FlushItemWrites() override;
   uint64_t RequestSerial() const override;

@@ -627,15 +627,20 @@ function kindTest(kindText) {
   };
 }
 
-function readItems(collection, args) {
+// args: the first item, the count, whether the length comes first, the kind, the stop (the
+// count of items of the kind before the first, and the position whose item ends the run, 0
+// for none), then the members.
+function readItems(session, collection, args) {
   const first = ToNumber(args[0]);
   let count = ToNumber(args[1]);
   const withLength = args[2] === true;
   const ofKind = kindTest(textOf(args[3]));
+  let counted = ToNumber(args[4]);
+  const stopAt = ToNumber(args[5]);
   // Reads change no element's own names.
   const ownNamesKept = new NewMap();
   const runs = [];
-  for (let m = 4; m < args.length; m++) runs[runs.length] = memberRun(textOf(args[m]), ownNamesKept);
+  for (let m = 6; m < args.length; m++) runs[runs.length] = memberRun(textOf(args[m]), ownNamesKept);
   const records = [];
   if (withLength) {
     // Read before any item, as a walk reads it before its first item.
@@ -651,8 +656,11 @@ function readItems(collection, args) {
   for (let i = first; i < first + count && (read === 0 || size < ITEMS_REPLY_LIMIT); i++, read++) {
     let item;
     try { item = indexed ? collection[i] : collectionItem(collection, [i]); } catch (e) { item = null; }
+    // An item's position, as the walk counts it: among those of the kind, or its place.
+    const position = ofKind === null ? i + 1 : counted + 1;
     if (!isObjectLike(item)) {
       records[records.length] = '0';
+      if (position === stopAt && ofKind === null) { read++; break; }
       continue;
     }
     let type;
@@ -663,13 +671,16 @@ function readItems(collection, args) {
         records[records.length] = '2';
         continue;
       }
+      counted = position;
     }
-    records[records.length] = '1';
+    const stops = position === stopAt;
+    records[records.length] = stops ? 'h' + store(session, item) : '1';
     for (let m = 0; m < runs.length; m++) {
       const record = valueRecord(m === 0 && ofKind !== null ? type : itemValue(item, runs[m]));
       size += record.length;
       records[records.length] = record;
     }
+    if (stops) { read++; break; }
   }
   records[records.length] = '';
   // The count goes first: with the length, its record follows the count.
@@ -795,13 +806,13 @@ function request(text) {
   try {
     const args = decodeArguments(session, kinds, values);
     if (op === 'invoke') return encode(session, invoke(object, name, args));
-    if (op === 'items') return readItems(object, args);
+    if (op === 'items') return readItems(session, object, args);
     if (op === 'collect') {
       // A collection the target's method gives, stored as a handle, and its first run.
       const collection = invoke(object, args[0], [args[1]]);
       if (collection === MISSING || !isObjectLike(collection)) return '0c\0';
       const id = store(session, collection);
-      return '0c' + id + '\0' + readItems(collection, call(arraySlice, args, [2]));
+      return '0c' + id + '\0' + readItems(session, collection, call(arraySlice, args, [2]));
     }
     if (op === 'put') return put(object, name, args[0]) ? '0e' : '1';
   } catch (e) {

@@ -123,7 +123,7 @@ void BridgeSession::Release(const PageRef& target) {
 }
 
 std::vector<Variant> BridgeSession::ItemsArguments(int32_t first, int32_t count, bool withLength,
-                                                   const ItemKind* kind,
+                                                   const ItemKind* kind, const ItemStop* stop,
                                                    std::span<const std::string_view> members) const {
   // The kind as one text: "L" (lowered) or "E" (exact), then its names separated by commas.
   Text kindText;
@@ -131,30 +131,45 @@ std::vector<Variant> BridgeSession::ItemsArguments(int32_t first, int32_t count,
     kindText = kind->lowered ? "L" : "E";
     for (std::size_t i = 0; i < kind->types.size(); ++i) kindText += (i > 0 ? "," : "") + Text(kind->types[i]);
   }
-  std::vector<Variant> args{Variant(first), Variant(count), Variant(withLength), Variant(kindText)};
+  // No stop: position 0, which no item has.
+  const ItemStop none;
+  if (stop == nullptr) stop = &none;
+  std::vector<Variant> args{Variant(first),         Variant(count),         Variant(withLength),
+                            Variant(kindText),      Variant(stop->counted), Variant(stop->position)};
   for (std::string_view member : members) args.emplace_back(Text(member));
   return args;
 }
 
+void BridgeSession::TakeStopElement(ItemReader::Rows& rows, int64_t stopHandleId, uint64_t generation) {
+  if (rows.stopRow < 0) return;
+  rows.stopElement = AutomationObject(std::make_shared<PageObject>(weak_from_this(), PageRef{generation, stopHandleId}));
+}
+
 std::optional<ItemReader::Rows> BridgeSession::ReadItems(const PageRef& collection, int32_t first, int32_t count,
                                                          std::span<const std::string_view> members,
-                                                         bool withLength, const ItemKind* kind) {
+                                                         bool withLength, const ItemKind* kind, const ItemStop* stop) {
   if (!Owns(collection)) return std::nullopt;
-  GObjectPtr<JSCValue> answer = Send("items", collection.id, {}, ItemsArguments(first, count, withLength, kind, members),
-                                    QueuedWrites::kHold);
+  GObjectPtr<JSCValue> answer = Send(
+      "items", collection.id, {}, ItemsArguments(first, count, withLength, kind, stop, members), QueuedWrites::kHold);
   if (answer == nullptr) return std::nullopt;
-  std::optional<ItemReader::Rows> rows = DecodeItems(answer.get(), members.size(), withLength);
-  if (!rows) Settle(DecodeReply(answer.get()), collection.generation);  // a page that went away
+  int64_t stopHandleId = 0;
+  std::optional<ItemReader::Rows> rows = DecodeItems(answer.get(), members.size(), withLength, &stopHandleId);
+  if (rows) {
+    TakeStopElement(*rows, stopHandleId, collection.generation);
+  } else {
+    if (stopHandleId != 0) releases_.push_back(stopHandleId);  // an id the page stored before the reply broke
+    Settle(DecodeReply(answer.get()), collection.generation);  // a page that went away
+  }
   return rows;
 }
 
 std::optional<ItemReader::CollectionRun> BridgeSession::ReadCollection(const PageRef& target, std::string_view method,
                                                                        TextView argument, int32_t count,
                                                                        std::span<const std::string_view> members,
-                                                                       const ItemKind* kind) {
+                                                                       const ItemKind* kind, const ItemStop* stop) {
   if (!Owns(target)) return std::nullopt;
   std::vector<Variant> args{Variant(Text(method)), Variant(Text(argument))};
-  for (Variant& rest : ItemsArguments(0, count, true, kind, members)) args.push_back(std::move(rest));
+  for (Variant& rest : ItemsArguments(0, count, true, kind, stop, members)) args.push_back(std::move(rest));
   const uint64_t generation = target.generation;
   GObjectPtr<JSCValue> answer = Send("collect", target.id, {}, args, QueuedWrites::kHold);
   if (answer == nullptr) return std::nullopt;
@@ -163,10 +178,14 @@ std::optional<ItemReader::CollectionRun> BridgeSession::ReadCollection(const Pag
     Settle(DecodeReply(answer.get()), generation);
     return std::nullopt;
   }
+  if (collected->stopHandleId != 0 && !(collected->rows && collected->rows->stopRow >= 0)) {
+    releases_.push_back(collected->stopHandleId);
+  }
   ItemReader::CollectionRun run;
   if (collected->collectionId) {
     run.collection = AutomationObject(std::make_shared<PageObject>(weak_from_this(), PageRef{generation, *collected->collectionId}));
     run.rows = std::move(collected->rows);
+    if (run.rows) TakeStopElement(*run.rows, collected->stopHandleId, generation);
   }
   return run;
 }

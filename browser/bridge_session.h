@@ -49,12 +49,12 @@ class BridgeSession : public std::enable_shared_from_this<BridgeSession> {
   // Members of items first .. first + count - 1 of a collection, in one round trip.
   std::optional<ItemReader::Rows> ReadItems(const PageRef& collection, int32_t first, int32_t count,
                                             std::span<const std::string_view> members, bool withLength,
-                                            const ItemKind* kind);
+                                            const ItemKind* kind, const ItemStop* stop);
   // The collection that a method of target gives, with its first run of items.
   std::optional<ItemReader::CollectionRun> ReadCollection(const PageRef& target, std::string_view method,
                                                           TextView argument, int32_t count,
                                                           std::span<const std::string_view> members,
-                                                          const ItemKind* kind);
+                                                          const ItemKind* kind, const ItemStop* stop);
   // A label write into an item of a collection, sent with the next request that is not a
   // walk's read, or at once when kWritesPerRequest are waiting.
   void QueueWrite(const PageRef& collection, int32_t index, int32_t option, std::string_view member,
@@ -87,7 +87,9 @@ class BridgeSession : public std::enable_shared_from_this<BridgeSession> {
   std::optional<WireReply> Exchange(std::string_view op, int64_t target, std::string_view name,
                                     std::span<const Variant> args);
   std::vector<Variant> ItemsArguments(int32_t first, int32_t count, bool withLength, const ItemKind* kind,
-                                      std::span<const std::string_view> members) const;
+                                      const ItemStop* stop, std::span<const std::string_view> members) const;
+  // The element a stop's handle id stands for, in rows read for generation.
+  void TakeStopElement(ItemReader::Rows& rows, int64_t stopHandleId, uint64_t generation);
   std::optional<Variant> Settle(const std::optional<WireReply>& reply, uint64_t generation);
   bool Install();
   std::optional<int64_t> HandleIdOf(const AutomationObject& object) const;

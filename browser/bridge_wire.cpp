@@ -198,7 +198,8 @@ WireReply DecodeReply(JSCValue* reply) {
 
 namespace vesperin {
 
-std::optional<ItemReader::Rows> ParseItems(std::string_view rest, std::size_t memberCount, bool withLength) {
+std::optional<ItemReader::Rows> ParseItems(std::string_view rest, std::size_t memberCount, bool withLength,
+                                           int64_t* stopHandleId) {
   // "0r", the number of items, the length when asked for, then records that each end with a zero byte: a presence mark
   // per item ("1" or "0"), then, for an item that is there, one value per member. Texts inside
   // never hold a zero byte.
@@ -223,8 +224,20 @@ std::optional<ItemReader::Rows> ParseItems(std::string_view rest, std::size_t me
   }
   for (int32_t i = 0; i < rows.count; ++i) {
     std::optional<std::string_view> presence = next();
+    if (!presence) return std::nullopt;
+    // "h" and a handle id: the item a stop asked for, the run's last, its members sent as for "1".
+    if (presence->starts_with('h')) {
+      int64_t id = 0;
+      auto [idEnd, idError] = std::from_chars(presence->data() + 1, presence->data() + presence->size(), id);
+      if (idError != std::errc() || idEnd != presence->data() + presence->size() || i != rows.count - 1) {
+        return std::nullopt;
+      }
+      rows.stopRow = i;
+      if (stopHandleId != nullptr) *stopHandleId = id;
+      presence = "1";
+    }
     // "2": there, but of another kind than the one asked for; its members are not sent.
-    if (!presence || (*presence != "1" && *presence != "0" && *presence != "2")) return std::nullopt;
+    if (*presence != "1" && *presence != "0" && *presence != "2") return std::nullopt;
     const bool present = *presence != "0";
     rows.present.push_back(present);
     for (std::size_t m = 0; m < memberCount; ++m) {
@@ -258,8 +271,10 @@ auto ParseReplyBytes(JSCValue* reply, Parse parse) -> decltype(parse(std::string
 
 }  // namespace
 
-std::optional<ItemReader::Rows> DecodeItems(JSCValue* reply, std::size_t memberCount, bool withLength) {
-  return ParseReplyBytes(reply, [&](std::string_view text) { return ParseItems(text, memberCount, withLength); });
+std::optional<ItemReader::Rows> DecodeItems(JSCValue* reply, std::size_t memberCount, bool withLength,
+                                            int64_t* stopHandleId) {
+  return ParseReplyBytes(reply,
+                         [&](std::string_view text) { return ParseItems(text, memberCount, withLength, stopHandleId); });
 }
 
 std::optional<CollectedItems> ParseCollected(std::string_view text, std::size_t memberCount) {
@@ -277,7 +292,7 @@ std::optional<CollectedItems> ParseCollected(std::string_view text, std::size_t 
   auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
   if (error != std::errc() || last != digits.data() + digits.size()) return std::nullopt;
   collected.collectionId = id;
-  collected.rows = ParseItems(text, memberCount, true);
+  collected.rows = ParseItems(text, memberCount, true, &collected.stopHandleId);
   if (!collected.rows) return std::nullopt;
   return collected;
 }

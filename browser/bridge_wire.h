@@ -59,15 +59,19 @@ WireReply ParseReply(std::string_view text);
 WireReply DecodeReply(JSCValue* reply);
 
 // The rows of an "items" reply for memberCount members (and the length first when withLength);
-// nullopt when it is not one.
-std::optional<ItemReader::Rows> ParseItems(std::string_view text, std::size_t memberCount, bool withLength);
-std::optional<ItemReader::Rows> DecodeItems(JSCValue* reply, std::size_t memberCount, bool withLength);
+// nullopt when it is not one. The handle id of the item a stop ended the run at goes to
+// stopHandleId, its row to the rows' stopRow.
+std::optional<ItemReader::Rows> ParseItems(std::string_view text, std::size_t memberCount, bool withLength,
+                                           int64_t* stopHandleId = nullptr);
+std::optional<ItemReader::Rows> DecodeItems(JSCValue* reply, std::size_t memberCount, bool withLength,
+                                            int64_t* stopHandleId = nullptr);
 
 // A "collect" reply: the collection's handle id (none when the method gave no object) and,
 // with one, the first run of its items with the length.
 struct CollectedItems {
   std::optional<int64_t> collectionId;
   std::optional<ItemReader::Rows> rows;
+  int64_t stopHandleId = 0;  // with rows whose stopRow is set
 };
 std::optional<CollectedItems> ParseCollected(std::string_view text, std::size_t memberCount);
 std::optional<CollectedItems> DecodeCollected(JSCValue* reply, std::size_t memberCount);

@@ -18,29 +18,57 @@ std::atomic<bool> readAheadOn{true};
 
 // Runs of items read ahead start at a size that one in-page loop reads in about a round
 // trip's time, since many walks end early, and grow from there; the reader bounds a reply's
-// size itself.
+// size itself. A walk that no visit can end early reads long runs from the start, short of
+// what the page reads in a good part of the bridge's bound on a busy machine.
 constexpr int32_t kFirstRun = 1024;
 constexpr int32_t kLongestRun = 16384;
+constexpr int32_t kLongestWholeRun = 32768;
 // After the page may have changed, the walk reads on in short runs first: a window whose
 // handlers keep running in the pump steps would otherwise have long runs read for one visit.
 constexpr int32_t kRunAfterChange = 16;
 
+int32_t FirstRunOf(const WalkEnd& end) { return end.kind == WalkEnd::Kind::kAnyVisit ? kFirstRun : kLongestWholeRun; }
+
+// The stop a run asks the page for: positions count on from the walk's visits so far where
+// they count items of a kind, and are places in the collection where they do not.
+std::optional<ItemStop> StopOf(const WalkEnd& end, bool ofKind, int32_t visits) {
+  if (end.kind != WalkEnd::Kind::kAtPosition || end.position < 1) return std::nullopt;
+  return ItemStop{ofKind ? visits : 0, end.position};
+}
+
 // What a run of items held when it was read, for as long as nothing may have changed it.
 class ReadAhead {
  public:
-  // With a kind, the page sends nothing more than that of items of other kinds.
-  ReadAhead(ItemReader* reader, std::vector<std::string_view> members, std::optional<ItemKind> kind)
-      : reader_(reader), members_(std::move(members)), kind_(kind) {}
+  // With a kind, the page sends nothing more than that of items of other kinds. counter: the
+  // walk's count of visits so far, which a stop counts on from.
+  ReadAhead(ItemReader* reader, std::vector<std::string_view> members, std::optional<ItemKind> kind,
+            const WalkEnd& end, const int32_t& counter)
+      : reader_(reader),
+        members_(std::move(members)),
+        kind_(kind),
+        end_(end),
+        counter_(counter),
+        longestRun_(end.kind == WalkEnd::Kind::kAnyVisit ? kLongestRun : kLongestWholeRun),
+        run_(FirstRunOf(end)) {}
 
   const ItemKind* kind() const { return kind_ ? &*kind_ : nullptr; }
+  std::optional<ItemStop> Stop() const { return StopOf(end_, kind_.has_value(), counter_); }
+
+  // The element the page sent for the item at index, where the walk stops, while what was
+  // read ahead still holds.
+  const AutomationObject* StopElement(int32_t index) const {
+    if (!LastUntouched() || rows_.items.stopRow < 0 || index != rows_.first + rows_.items.stopRow) return nullptr;
+    return &rows_.items.stopElement;
+  }
 
   // The collection's length read together with the first run, as a walk reads it before
   // its first item; nullopt when it must be read on its own.
   // firstRun: that run and the length, when they came with the collection itself.
   std::optional<int32_t> StartWithLength(std::optional<ItemReader::Rows> firstRun) {
     if (reader_ == nullptr || members_.empty()) return std::nullopt;
+    const std::optional<ItemStop> stop = Stop();
     std::optional<ItemReader::Rows> rows =
-        firstRun ? std::move(firstRun) : reader_->ReadItems(0, run_, members_, true, kind());
+        firstRun ? std::move(firstRun) : reader_->ReadItems(0, run_, members_, true, kind(), stop ? &*stop : nullptr);
     if (!rows) {
       reader_ = nullptr;
       return std::nullopt;
@@ -50,7 +78,7 @@ class ReadAhead {
     rows_ = Run{0, std::move(*rows)};
     serial_ = reader_->RequestSerial();
     valid_ = rows_.items.count > 0;
-    run_ = std::min(run_ * 8, kLongestRun);
+    run_ = std::min(run_ * 8, longestRun_);
     return length_;
   }
   ItemReader* reader() const { return reader_; }
@@ -83,7 +111,7 @@ class ReadAhead {
     valid_ = false;
   }
   // Whether what was read ahead still holds: no request but the walk's own since.
-  bool LastUntouched() const { return valid_ && reader_->RequestSerial() == serial_; }
+  bool LastUntouched() const { return valid_ && reader_ != nullptr && reader_->RequestSerial() == serial_; }
 
   void SetLength(int32_t length) { length_ = length; }
 
@@ -97,7 +125,9 @@ class ReadAhead {
     const int32_t count = std::min(run_, length_ - index);
     valid_ = false;
     if (count <= 0) return;
-    std::optional<ItemReader::Rows> rows = reader_->ReadItems(index, count, members_, false, kind());
+    const std::optional<ItemStop> stop = Stop();
+    std::optional<ItemReader::Rows> rows =
+        reader_->ReadItems(index, count, members_, false, kind(), stop ? &*stop : nullptr);
     if (!rows || rows->count <= 0) {
       reader_ = nullptr;  // the page does not answer batches: read live from here on
       return;
@@ -105,7 +135,7 @@ class ReadAhead {
     rows_ = Run{index, std::move(*rows)};
     serial_ = reader_->RequestSerial();
     valid_ = true;
-    run_ = std::min(run_ * 8, kLongestRun);
+    run_ = std::min(run_ * 8, longestRun_);
   }
 
   static inline const std::optional<Variant> kFailed{};
@@ -113,10 +143,13 @@ class ReadAhead {
   ItemReader* reader_;
   std::vector<std::string_view> members_;
   std::optional<ItemKind> kind_;
+  WalkEnd end_;
+  const int32_t& counter_;
+  int32_t longestRun_;
   Run rows_;
   bool valid_ = false;
   uint64_t serial_ = 0;
-  int32_t run_ = kFirstRun;
+  int32_t run_;
   int32_t length_ = 0;
 };
 
@@ -159,8 +192,10 @@ class Walker {
     const std::vector<std::string_view> members = MembersToRead(plan_);
     if (reader != nullptr && source.from == CollectionSource::From::kTag && !members.empty()) {
       const std::optional<ItemKind> kind = Kind();
+      const std::optional<ItemStop> itemStop = StopOf(plan_.end, kind.has_value(), counter_);
       std::optional<ItemReader::CollectionRun> run =
-          reader->ReadCollectionItems("getElementsByTagName", source.name, kFirstRun, members, kind ? &*kind : nullptr);
+          reader->ReadCollectionItems("getElementsByTagName", source.name, FirstRunOf(plan_.end), members,
+                                      kind ? &*kind : nullptr, itemStop ? &*itemStop : nullptr);
       if (run) return WalkOne(run->collection, stop, std::move(run->rows));
     }
     return WalkOne(CollectionOf(document, source), stop);
@@ -170,7 +205,7 @@ class Walker {
   bool WalkOne(const AutomationObject& collection, WalkStop& stop,
                std::optional<ItemReader::Rows> firstRun = std::nullopt) {
     collection_ = &collection;
-    ReadAhead readAhead(ReaderOf(collection), MembersToRead(plan_), Kind());
+    ReadAhead readAhead(ReaderOf(collection), MembersToRead(plan_), Kind(), plan_.end, counter_);
     readAhead_ = &readAhead;
     std::optional<int32_t> known = readAhead.StartWithLength(std::move(firstRun));
     const int32_t length = known ? *known : CollectionLength(collection);
@@ -206,10 +241,14 @@ class Walker {
 
   const AutomationObject& Element(ElementVisit& visit) {
     if (!visit.fetched_) {
-      const bool untouched = readAhead_->LastUntouched();
-      visit.element_ = CollectionItem(*collection_, visit.index_ + 1);
+      if (const AutomationObject* sent = readAhead_->StopElement(visit.index_)) {
+        visit.element_ = *sent;
+      } else {
+        const bool untouched = readAhead_->LastUntouched();
+        visit.element_ = CollectionItem(*collection_, visit.index_ + 1);
+        if (untouched) readAhead_->Own();
+      }
       visit.fetched_ = true;
-      if (untouched) readAhead_->Own();
     }
     return visit.element_;
   }

@@ -45,11 +45,26 @@ constexpr CollectionSource DocumentMember(std::string_view member) {
   return {CollectionSource::From::kMember, member};
 }
 
+// What a walk knows up front of where it ends, so that it reads ahead in runs that fit:
+// kAnyVisit, a visit may end it anywhere (runs start short, since many walks end early);
+// kNoVisit, no visit ends it (runs as long as a reply may be); kAtPosition, the visit at
+// position ends it and the visits before do nothing but look at their position (long runs,
+// and the page sends that element's handle with the run that reaches it).
+struct WalkEnd {
+  enum class Kind { kAnyVisit, kNoVisit, kAtPosition };
+  Kind kind = Kind::kAnyVisit;
+  int32_t position = 0;
+};
+inline constexpr WalkEnd kEndsAtAnyVisit{};
+inline constexpr WalkEnd kEndsAfterLastVisit{WalkEnd::Kind::kNoVisit};
+constexpr WalkEnd EndsAtPosition(int32_t position) { return {WalkEnd::Kind::kAtPosition, position}; }
+
 struct WalkPlan {
   std::span<const CollectionSource> sources;  // walked in turn, one position counter across them
   std::optional<KindFilter> filter;           // none: every item, its position its place
   std::span<const std::string_view> reads;    // members a visit may read, as each operation spells them
   Pumping pumping = Pumping::kPump;
+  WalkEnd end = kEndsAtAnyVisit;
 };
 
 // Declared among a walk's reads, it lets the walk's labels of "innertext" go with the walk's

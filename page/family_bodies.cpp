@@ -47,7 +47,7 @@ int32_t ListElements(const AutomationObject& document, const ElementSet& set, st
                      bool markNumbers) {
   std::vector<std::string_view> reads = GivenMembers(columns, lists);
   AddChildCountFor(numbering, markNumbers, reads);
-  const WalkPlan plan{.sources = set.sources, .filter = set.filter, .reads = reads};
+  const WalkPlan plan{.sources = set.sources, .filter = set.filter, .reads = reads, .end = kEndsAfterLastVisit};
   Walk(document, plan, [&](ElementVisit& visit) {
     for (std::size_t i = 0; i < columns.size() && i < lists.size(); ++i) {
       if (lists[i] != nullptr) lists[i]->Append(ReadColumn(visit, columns[i]));
@@ -64,7 +64,7 @@ int32_t CountElements(const AutomationObject& document, const ElementSet& set, c
   int32_t count = 0;
   std::vector<std::string_view> reads;
   AddChildCountFor(numbering, markNumbers, reads);
-  const WalkPlan plan{.sources = set.sources, .filter = set.filter, .reads = reads};
+  const WalkPlan plan{.sources = set.sources, .filter = set.filter, .reads = reads, .end = kEndsAfterLastVisit};
   Walk(document, plan, [&](ElementVisit& visit) {
     ++count;
     if (markNumbers) WriteNumbering(visit, numbering);
@@ -76,7 +76,10 @@ int32_t CountElements(const AutomationObject& document, const ElementSet& set, c
 bool ReadByIndex(const AutomationObject& document, const ElementSet& set, int32_t index,
                  std::span<const Column> columns, std::span<Text* const> outputs, AfterTarget after) {
   const std::vector<std::string_view> reads = GivenMembers(columns, outputs);
-  const WalkPlan plan{.sources = set.sources, .filter = set.filter, .reads = reads};
+  const WalkPlan plan{.sources = set.sources,
+                      .filter = set.filter,
+                      .reads = reads,
+                      .end = after == AfterTarget::kStop ? EndsAtPosition(index) : kEndsAfterLastVisit};
   bool found = false;
   Walk(document, plan, [&](ElementVisit& visit) {
     if (visit.position() != index) return Visit::kGoOn;

@@ -46,7 +46,7 @@ void PageAutomation::ClickImageButtonBySource(TextView fragment) {
 }
 
 void PageAutomation::ListImageSources(TextList& sources) {
-  const WalkPlan plan{.sources = kImageCollection, .filter = std::nullopt, .reads = kSource};
+  const WalkPlan plan{.sources = kImageCollection, .filter = std::nullopt, .reads = kSource, .end = kEndsAfterLastVisit};
   Walk(document_, plan, [&](ElementVisit& image) {
     sources.Append(image.Read("src"));
     return Visit::kGoOn;

@@ -57,7 +57,7 @@ WalkStop FindByKey(const AutomationObject& document, const ElementSet& set, KeyT
 }
 
 WalkStop FindByIndex(const AutomationObject& document, const ElementSet& set, int32_t index) {
-  const WalkPlan plan{.sources = set.sources, .filter = set.filter, .reads = {}};
+  const WalkPlan plan{.sources = set.sources, .filter = set.filter, .reads = {}, .end = EndsAtPosition(index)};
   return Walk(document, plan,
               [&](ElementVisit& visit) { return visit.position() == index ? Visit::kStop : Visit::kGoOn; });
 }
@@ -77,7 +77,7 @@ WalkStop FindByKey(const AutomationObject& collection, const KindFilter& filter,
 }
 
 WalkStop FindByIndex(const AutomationObject& collection, const KindFilter& filter, int32_t index) {
-  const WalkPlan plan{.sources = {}, .filter = filter, .reads = {}};
+  const WalkPlan plan{.sources = {}, .filter = filter, .reads = {}, .end = EndsAtPosition(index)};
   return WalkItems(collection, plan,
                    [&](ElementVisit& visit) { return visit.position() == index ? Visit::kStop : Visit::kGoOn; });
 }

@@ -35,7 +35,7 @@ int32_t PageAutomation::ListLinks(TextList* tagNames, TextList* texts, TextList*
   for (std::size_t i = 0; i < std::size(lists); ++i) {
     if (lists[i] != nullptr) reads.push_back(kListedMembers[i]);
   }
-  const WalkPlan plan{.sources = kLinks.sources, .filter = std::nullopt, .reads = reads};
+  const WalkPlan plan{.sources = kLinks.sources, .filter = std::nullopt, .reads = reads, .end = kEndsAfterLastVisit};
   Walk(document_, plan, [&](ElementVisit& link) {
     for (std::size_t i = 0; i < std::size(lists); ++i) {
       if (lists[i] != nullptr) lists[i]->Append(link.Read(kListedMembers[i]));

@@ -77,7 +77,8 @@ bool PageAutomation::FireElementEvent(const AutomationObject& element, TextView 
 
 void PageAutomation::LabelAllControls() {
   int32_t buttons = 0, textBoxes = 0, combos = 0, radios = 0, checkBoxes = 0, textAreas = 0;
-  const WalkPlan plan{.sources = kEveryElement, .filter = std::nullopt, .reads = kLabelReads};
+  const WalkPlan plan{
+      .sources = kEveryElement, .filter = std::nullopt, .reads = kLabelReads, .end = kEndsAfterLastVisit};
   Walk(document_, plan, [&](ElementVisit& element) {
     const Text type = ToLowerCase(element.Read("type"));
     if (IsTypeOfKind(type, ControlKind::kButton)) {

@@ -44,7 +44,8 @@ int32_t FirstEqual(const std::vector<Text>& texts, TextView key) {
 int32_t IndexByAllNamesThenAllIds(const AutomationObject& document, const ElementSet& elements, TextView key) {
   constexpr std::string_view kReads[] = {"name", "ID"};
   std::vector<Text> names, ids;
-  const WalkPlan plan{.sources = elements.sources, .filter = elements.filter, .reads = kReads};
+  const WalkPlan plan{
+      .sources = elements.sources, .filter = elements.filter, .reads = kReads, .end = kEndsAfterLastVisit};
   Walk(document, plan, [&](ElementVisit& field) {
     names.push_back(field.Read("name"));
     ids.push_back(field.Read("ID"));

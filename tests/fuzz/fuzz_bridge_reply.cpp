@@ -33,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FUZZ_CHECK(rows->present.size() == static_cast<std::size_t>(rows->count));
     FUZZ_CHECK(rows->values.size() == static_cast<std::size_t>(rows->count) * members);
     if (!withLength) FUZZ_CHECK(!rows->length.has_value());
+    // A stop's item is the last of its run.
+    if (rows->stopRow >= 0) FUZZ_CHECK(rows->stopRow == rows->count - 1);
   }
   return 0;
 }

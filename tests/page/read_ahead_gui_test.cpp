@@ -120,6 +120,15 @@ TEST_F(ReadAhead, AHandlerRunByThePumpStepChangesALaterElementAndTheWalkSeesIt) 
   EXPECT_EQ(Joined(texts), "one|two|changed|four");
 }
 
+TEST_F(ReadAhead, AHandlerRunByThePumpStepChangesWhichElementAnIndexFinds) {
+  // The page finds the element at the position with the run it reads; a handler that turns an
+  // earlier text box into a check box moves the third text box on to the next one.
+  Show(R"html(<input name="a"><input name="b"><input name="c"><input name="d">)html");
+  PostMessageToQueue([] { PageHost::Instance().PageEval("document.getElementsByName('b')[0].type = 'checkbox'; 1"); });
+  EXPECT_EQ(GetTextProperty(page_.GetControlByIndex(3, 5), "name"), "d");
+  EXPECT_EQ(GetTextProperty(page_.GetControlByIndex(1, 1), "name"), "b");  // the check box it became
+}
+
 TEST_F(ReadAhead, APageThatNavigatesMidWalkGivesEmptyValuesNotStaleOnes) {
   Show(R"html(<a href="/1">one</a><a href="/2">two</a><a href="/3">three</a>)html");
   PostMessageToQueue([this] {
