@@ -77,7 +77,9 @@ constexpr const char* kFillTextBoxInPage = R"js((() => {
     ++position;
     if (e.name === key || e.id === key || Math.abs(position - number) <= 1e-7) {
       e.focus();
-      e.value = 'filled';
+      // As the library fills a box: as typing would, so not a read-only or disabled one, and
+      // no more than its maximum length.
+      if (!e.readOnly && !e.matches(':disabled')) e.value = e.maxLength >= 0 ? 'filled'.slice(0, e.maxLength) : 'filled';
       e.dispatchEvent(new Event('click', { bubbles: true, cancelable: true }));
       return position;
     }

@@ -131,6 +131,11 @@ TEST(WalkBenchmark, LibraryBesideInPageScripts) {
     const int repeats = givenRepeats != nullptr ? std::max(1, std::atoi(givenRepeats)) : elements >= 100000 ? 5 : 9;
     // kind 5 (text boxes) and kind 0 (radio buttons): the last of each.
     const int lastTextBox = (elements + 10) / 12 * 2, lastRadio = (elements + 8) / 12;
+    // The key is found before the runs, so that they time the search alone.
+    const Text lastAddress = page.GetLinkAddressByIndex(page.GetLinkCount());
+    const std::string linkIndexInPage =
+        "(() => { const l = document.getElementsByTagName('a'); const k = " + Quoted(lastAddress) + ";"
+        " for (let i = 0; i < l.length; i++) if (l[i].href === k || l[i].innerText === k) return i + 1; return 0; })()";
     const std::vector<Row> rows = {
         {"GetControlByIndex(last text box)",
          [&] { return Quoted(GetTextProperty(page.GetControlByIndex(lastTextBox, 5), "name")); },
@@ -160,10 +165,8 @@ TEST(WalkBenchmark, LibraryBesideInPageScripts) {
          },
          "(() => { const seen = new Set(); for (const i of document.getElementsByTagName('IMG')) seen.add(i.src);"
          " return [...seen].join('\\r\\n'); })()"},
-        {"GetLinkIndex(last address)",
-         [&] { return std::to_string(page.GetLinkIndex(page.GetLinkAddressByIndex(page.GetLinkCount()))); },
-         "(() => { const l = document.getElementsByTagName('a'); const k = l[l.length - 1].href;"
-         " for (let i = 0; i < l.length; i++) if (l[i].href === k || l[i].innerText === k) return i + 1; return 0; })()"},
+        {"GetLinkIndex(last address)", [&] { return std::to_string(page.GetLinkIndex(lastAddress)); },
+         linkIndexInPage.c_str()},
         {"GetElementByNameOrId",
          [&] { return Quoted(GetTextProperty(page.GetElementByNameOrId("a996"), "tagName")); },
          "(() => { const e = document.getElementsByName('a996')[0] || document.getElementById('a996');"
