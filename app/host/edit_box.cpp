@@ -69,7 +69,6 @@ class MultiLineBox : public EditBox {
     caretMoved_.emplace(buffer(), "mark-set", G_CALLBACK(&MultiLineBox::OnMarkSet), this);
     GtkTextIter end;
     gtk_text_buffer_get_end_iter(buffer(), &end);
-    endMark_ = gtk_text_buffer_create_mark(buffer(), nullptr, &end, FALSE);
     typingLine_ = gtk_text_buffer_create_mark(buffer(), nullptr, &end, TRUE);
     GtkAdjustment* vertical = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller_));
     layoutChanged_.emplace(vertical, "changed", G_CALLBACK(&MultiLineBox::OnLayoutChanged), this);
@@ -116,7 +115,7 @@ class MultiLineBox : public EditBox {
     gtk_text_buffer_delete_mark(text, bound);
     // The view stays where the user types.
     if (!typing_ || !gtk_widget_is_focus(view_)) {
-      gtk_text_view_scroll_mark_onscreen(GTK_TEXT_VIEW(view_), endMark_);
+      ShowEnd();
       followEnd_ = true;
     }
   }
@@ -156,8 +155,15 @@ class MultiLineBox : public EditBox {
   // end; the caret is kept in view until the user scrolls, clicks or types.
   static void OnLayoutChanged(GtkAdjustment*, gpointer data) {
     auto* self = static_cast<MultiLineBox*>(data);
-    if (!self->followEnd_) return;
-    gtk_text_view_scroll_mark_onscreen(GTK_TEXT_VIEW(self->view_), self->endMark_);
+    if (self->followEnd_) self->ShowEnd();
+  }
+
+  // Scrolls to the end at once. The view's own scrolling to a mark animates the scroll bar,
+  // restarted on every append of a busy box, and hiding the window in the middle of such an
+  // animation makes the toolkit end it twice (two criticals of its own).
+  void ShowEnd() {
+    GtkAdjustment* vertical = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller_));
+    gtk_adjustment_set_value(vertical, gtk_adjustment_get_upper(vertical) - gtk_adjustment_get_page_size(vertical));
   }
 
   static gboolean OnUserInput(GtkWidget*, GdkEvent*, gpointer data) {
@@ -200,7 +206,6 @@ class MultiLineBox : public EditBox {
 
   GtkWidget* scroller_;
   GtkWidget* view_;
-  GtkTextMark* endMark_ = nullptr;     // stays at the end: what is scrolled into view
   GtkTextMark* typingLine_ = nullptr;  // start of the line of the user's last edit
   bool typing_ = false;
   bool programmatic_ = false;

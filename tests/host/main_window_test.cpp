@@ -305,6 +305,30 @@ TEST_F(MainWindowTest, AppendKeepsTheCaretAndSelectionAndScrollsTheEndIntoView) 
   EXPECT_EQ(window_.editBox(Control::编辑框_地址)->CaretOffset(), 3);
 }
 
+// The box that follows its end is at its end whenever its text grows taller, not some time
+// after: a scroll that takes its time is restarted by every append of a busy box.
+TEST_F(MainWindowTest, AFollowingBoxIsAtItsEndEachTimeItsTextGrows) {
+  ShowAndSettle();
+  EditBox* box = window_.editBox(Control::编辑框_采集);
+  GtkAdjustment* scroll = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(box->textWidget()));
+  struct Seen {
+    int grown = 0;
+    int behind = 0;
+  } seen;
+  const gulong watch = g_signal_connect_after(scroll, "changed", G_CALLBACK(+[](GtkAdjustment* a, gpointer data) {
+    auto* s = static_cast<Seen*>(data);
+    if (gtk_adjustment_get_upper(a) <= gtk_adjustment_get_page_size(a)) return;
+    ++s->grown;
+    if (gtk_adjustment_get_value(a) + gtk_adjustment_get_page_size(a) < gtk_adjustment_get_upper(a) - 1) ++s->behind;
+  }), &seen);
+  for (int i = 0; i < 60; ++i) {
+    window_.AppendEditText(Control::编辑框_采集, "http://127.0.0.1:1/space/"_cp + std::to_string(i) + "\r\n");
+  }
+  EXPECT_TRUE(PumpUntil([&] { return seen.grown > 0 && !gtk_events_pending(); }));
+  g_signal_handler_disconnect(scroll, watch);
+  EXPECT_EQ(seen.behind, 0) << "of " << seen.grown;
+}
+
 TEST_F(MainWindowTest, RemovingTheFirstLineKeepsTheCaretAndSelectionOnTheirText) {
   EditBox* box = window_.editBox(Control::编辑框_采集);
   GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(box->textWidget()));
