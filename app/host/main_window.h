@@ -51,6 +51,7 @@ class MainWindow : public HostInterface {
   // The widget that holds a control's text (the text view inside a multi-line box).
   GtkWidget* ControlTextWidget(Control control) const;
   BrowserControl& browser() { return *browser_; }
+  DomBridge& bridge() { return *bridge_; }
   StatusBar& statusBar() { return statusBar_; }
   HostTimer& timer(Control control);
   EditBox* editBox(Control control) const;

@@ -1,6 +1,7 @@
 // Soak, run by hand (not a test): the spider roams the loopback demo site in the real window
 // for many page visits, and the resident memory of the program and of the browser's web
-// processes is printed every so many visits, to see that it stays flat.
+// processes and the size of the bridge's table are printed every so many visits, to see that
+// they stay flat.
 //   VESPERIN_SOAK_VISITS=10000 [VESPERIN_SOAK_EVERY=1000] xvfb-run -a build/tests/reliability/roam_soak
 #include <gtk/gtk.h>
 
@@ -66,8 +67,10 @@ gboolean Sample(gpointer data) {
   const int inBox = SplitLines(soak->window->ReadControlText(Control::编辑框_踩空间, Property::Text)).Count();
   const int visits = soak->emptied + inBox;
   if (visits >= soak->nextReport) {
-    std::printf("%6d visits: program %6ld KiB, web processes %7ld KiB\n", visits, ResidentKiB("self"),
-                WebProcessesKiB());
+    // The bridge's table of page values lives per document; a page the spider bound holds the
+    // entries of its walks, and -1 says the page shown has not been bound yet.
+    std::printf("%6d visits: program %6ld KiB, web processes %7ld KiB, bridge table %d entries\n", visits,
+                ResidentKiB("self"), WebProcessesKiB(), soak->window->bridge().TableSize());
     std::fflush(stdout);
     soak->nextReport += soak->every;
   }
