@@ -35,7 +35,10 @@ const std::map<std::string, std::string> kPages = {
      "const c = confirm('sure?'); const p = prompt('name?', 'x');"
      "document.title = 'survived ' + c + ' ' + p;</script>"},
     {"/cookie.html", "<script>document.cookie = 'member=42; path=/'; document.cookie = 'theme=blue';</script>"},
-    {"/endless-alerts.html", "<p>busy</p><script>setTimeout(() => { for (;;) alert('again'); }, 0);</script>"},
+    // The loop starts once the page has loaded, so that its completion is reported first: a
+    // loop started while the page is still arriving keeps it from ever completing.
+    {"/endless-alerts.html",
+     "<p>busy</p><script>addEventListener('load', () => setTimeout(() => { for (;;) alert('again'); }, 0));</script>"},
 };
 
 class BrowserControlTest : public ::testing::Test {
@@ -161,6 +164,11 @@ TEST_F(BrowserControlTest, StatusTextFollowsTheLinkUnderThePointerAndTheLoadStat
                                                             ".getBoundingClientRect().top + 50))"));
   MovePointerTo(browser().webView(), x, awayY);
   ASSERT_TRUE(PumpUntil([&] { return log_->statusTexts.back().empty(); }));
+  // Off every window again: the display is shared with the other tests, whose pages would
+  // otherwise find the pointer over them.
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  XTestFakeMotionEvent(display, -1, 0, 0, CurrentTime);
+  XFlush(display);
 }
 
 // A navigation that replaces a load still waiting for its server (for the whole answer or

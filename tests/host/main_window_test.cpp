@@ -364,8 +364,10 @@ TEST_F(MainWindowTest, AFailedLoadIsReportedAsFailedWithAnErrorPageInChinese) {
   PumpFor(300);  // whatever the error page's own load would report has come by now
   const auto failed = std::find(log_->statusTexts.begin(), log_->statusTexts.end(), "无法打开网页 " + address);
   ASSERT_NE(failed, log_->statusTexts.end());
-  EXPECT_EQ(std::find(failed, log_->statusTexts.end(), "完成"), log_->statusTexts.end());
-  EXPECT_EQ(log_->statusTexts.back(), "无法打开网页 " + address);
+  // Nothing of the error page's own load follows. The browser may still clear its status text
+  // when what is under the pointer changes: the tests share one display, and another test's
+  // window can move the pointer over this one at any time.
+  for (auto later = failed + 1; later != log_->statusTexts.end(); ++later) EXPECT_EQ(*later, "");
   EXPECT_NE(EvaluateScript(view, "document.body.innerText").find("请检查地址"), std::string::npos);
   EXPECT_EQ(EvaluateScript(view, "document.documentElement.lang"), "zh-CN");
 }
