@@ -17,7 +17,10 @@ gboolean SetFlag(gpointer flag) {
 bool PumpUntil(const std::function<bool()>& done, int limitMs) {
   bool expired = false;
   guint limit = g_timeout_add(static_cast<guint>(limitMs), &SetFlag, &expired);
-  while (!done() && !expired) {
+  // The answer that ended the loop: asked again, a condition on the display's pending input
+  // can change without an iteration in between.
+  bool finished = false;
+  while (!(finished = done()) && !expired) {
     if (GetInputState()) {
       ProcessPendingEvents();
     } else {
@@ -25,7 +28,7 @@ bool PumpUntil(const std::function<bool()>& done, int limitMs) {
     }
   }
   if (!expired) g_source_remove(limit);
-  return done();
+  return finished;
 }
 
 void PumpFor(int ms) {
