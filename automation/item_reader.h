@@ -31,6 +31,15 @@ struct ItemKind {
 struct ItemStop {
   int32_t counted = 0;
   int32_t position = 0;
+  // Or at the first item of which one of these key tests may pass, tried in order: a member
+  // (its place among the members asked for) whose text equals key, or, for kPositionTest, the
+  // item's position equal to keyPosition (0: no position does). The page passes over the items
+  // that cannot pass (their rows say so and carry no members), ends the run at the first item
+  // that may, and sends its handle; the caller decides on that item as on any other.
+  static constexpr int32_t kPositionTest = -1;
+  std::span<const int32_t> keyTests = {};
+  TextView key = {};
+  int32_t keyPosition = 0;
 };
 
 class ItemReader {
@@ -39,6 +48,8 @@ class ItemReader {
   struct Rows {
     int32_t count = 0;                           // items read; may be fewer than asked
     std::vector<bool> present;                   // per item: the collection had one there
+    std::vector<bool> keyMissed;                 // per item: of the kind, and no key test of the
+                                                 // stop can pass (its members are not sent)
     std::vector<std::optional<Variant>> values;  // item by item, members in the order asked;
                                                  // nullopt where the read failed
     std::optional<Variant> length;               // the collection's "length" when asked; nullopt

@@ -52,6 +52,7 @@ const stringToLower = String.prototype.toLowerCase;
 const stringTrim = String.prototype.trim;
 const stringSlice = String.prototype.slice;
 const stringSplit = String.prototype.split;
+const stringToWellFormed = String.prototype.toWellFormed;
 const jsonParse = JSON.parse;
 const arrayJoin = Array.prototype.join;
 const arraySlice = Array.prototype.slice;
@@ -565,10 +566,11 @@ function itemValue(item, run) {
   }
 }
 
-// A text as it crosses: it ends at a zero character.
+// A text as it crosses: it ends at a zero character, and an unpaired surrogate, which has no
+// UTF-8 form, crosses as U+FFFD (the engine's conversion would drop it and what follows).
 function crossingText(value) {
   const end = value.indexOf('\0');
-  return end < 0 ? value : value.slice(0, end);
+  return call(stringToWellFormed, end < 0 ? value : value.slice(0, end), []);
 }
 
 // One read as a record: a kind letter and the value as text. Texts end at a zero character,
@@ -627,9 +629,40 @@ function kindTest(kindText) {
   };
 }
 
+// The key tests a run asks for: "" none, else each a member's place among the run's members
+// or "p" for the position (-1), separated by commas.
+function keyTestsOf(text) {
+  if (text === '') return null;
+  const parts = call(stringSplit, text, [',']);
+  const tests = [];
+  for (let i = 0; i < parts.length; i++) tests[i] = parts[i] === 'p' ? -1 : ToNumber(parts[i]);
+  return tests;
+}
+
+// Whether one of the key tests may pass for an item whose members read values: a text that
+// crosses as the key, or the key's position. Whatever is not a text may still read as the
+// key on the other side. Texts cross without loss (the code page holds every character), so
+// a text that crosses as another than the key cannot match it there.
+function mayPassKey(tests, values, position, key, keyPosition) {
+  for (let t = 0; t < tests.length; t++) {
+    const test = tests[t];
+    if (test < 0) {
+      if (position === keyPosition) return true;
+      continue;
+    }
+    const value = values[test];
+    if (typeof value !== 'string') return true;
+    const text = crossingText(value);
+    if (text === key) return true;
+  }
+  return false;
+}
+
 // args: the first item, the count, whether the length comes first, the kind, the stop (the
-// count of items of the kind before the first, and the position whose item ends the run, 0
-// for none), then the members.
+// count of items of the kind before the first, the position whose item ends the run, 0 for
+// none, the key tests, the key and the key's position, 0 for none), then the members. An item
+// that no key test can pass is sent as passed over, without its members; the first that may
+// pass ends the run as the stop's position does.
 function readItems(session, collection, args) {
   const first = ToNumber(args[0]);
   let count = ToNumber(args[1]);
@@ -637,10 +670,14 @@ function readItems(session, collection, args) {
   const ofKind = kindTest(textOf(args[3]));
   let counted = ToNumber(args[4]);
   const stopAt = ToNumber(args[5]);
+  const keyTests = keyTestsOf(textOf(args[6]));
+  const key = textOf(args[7]);
+  const keyPosition = ToNumber(args[8]);
   // Reads change no element's own names.
   const ownNamesKept = new NewMap();
   const runs = [];
-  for (let m = 6; m < args.length; m++) runs[runs.length] = memberRun(textOf(args[m]), ownNamesKept);
+  for (let m = 9; m < args.length; m++) runs[runs.length] = memberRun(textOf(args[m]), ownNamesKept);
+  const values = [];
   const records = [];
   if (withLength) {
     // Read before any item, as a walk reads it before its first item.
@@ -673,10 +710,18 @@ function readItems(session, collection, args) {
       }
       counted = position;
     }
-    const stops = position === stopAt;
+    for (let m = 0; m < runs.length; m++) values[m] = m === 0 && ofKind !== null ? type : itemValue(item, runs[m]);
+    let stops = position === stopAt;
+    if (!stops && keyTests !== null) {
+      if (!mayPassKey(keyTests, values, position, key, keyPosition)) {
+        records[records.length] = '3';
+        continue;
+      }
+      stops = true;
+    }
     records[records.length] = stops ? 'h' + store(session, item) : '1';
     for (let m = 0; m < runs.length; m++) {
-      const record = valueRecord(m === 0 && ofKind !== null ? type : itemValue(item, runs[m]));
+      const record = valueRecord(values[m]);
       size += record.length;
       records[records.length] = record;
     }
@@ -741,7 +786,7 @@ function encode(session, value) {
   if (value === undefined || value === null) return '0e';
   switch (typeof value) {
     case 'boolean': return value ? '0b1' : '0b0';
-    case 'string': return '0s' + value;
+    case 'string': return '0s' + crossingText(value);
     case 'bigint': value = ToNumber(value);  // falls through
     case 'number':
       if (!isFinite(value)) return '0x' + ToString(value);

@@ -134,8 +134,15 @@ std::vector<Variant> BridgeSession::ItemsArguments(int32_t first, int32_t count,
   // No stop: position 0, which no item has.
   const ItemStop none;
   if (stop == nullptr) stop = &none;
-  std::vector<Variant> args{Variant(first),         Variant(count),         Variant(withLength),
-                            Variant(kindText),      Variant(stop->counted), Variant(stop->position)};
+  // The key tests as one text: each a member's place among the members, or "p" for the position.
+  Text keyTests;
+  for (std::size_t i = 0; i < stop->keyTests.size(); ++i) {
+    const int32_t test = stop->keyTests[i];
+    keyTests += (i > 0 ? "," : "") + (test == ItemStop::kPositionTest ? Text("p") : Text(std::to_string(test)));
+  }
+  std::vector<Variant> args{Variant(first),         Variant(count),          Variant(withLength),
+                            Variant(kindText),      Variant(stop->counted),  Variant(stop->position),
+                            Variant(keyTests),      Variant(Text(stop->key)), Variant(stop->keyPosition)};
   for (std::string_view member : members) args.emplace_back(Text(member));
   return args;
 }

@@ -201,7 +201,7 @@ namespace vesperin {
 std::optional<ItemReader::Rows> ParseItems(std::string_view rest, std::size_t memberCount, bool withLength,
                                            int64_t* stopHandleId) {
   // "0r", the number of items, the length when asked for, then records that each end with a zero byte: a presence mark
-  // per item ("1" or "0"), then, for an item that is there, one value per member. Texts inside
+  // per item ("1", "0", "2", "3" or "h"), then, for an item that is there, one value per member. Texts inside
   // never hold a zero byte.
   if (rest.substr(0, 2) != "0r") return std::nullopt;
   rest.remove_prefix(2);
@@ -236,10 +236,11 @@ std::optional<ItemReader::Rows> ParseItems(std::string_view rest, std::size_t me
       if (stopHandleId != nullptr) *stopHandleId = id;
       presence = "1";
     }
-    // "2": there, but of another kind than the one asked for; its members are not sent.
-    if (*presence != "1" && *presence != "0" && *presence != "2") return std::nullopt;
-    const bool present = *presence != "0";
-    rows.present.push_back(present);
+    // "2": there, but of another kind than the one asked for; "3": of the kind, but no key
+    // test of the stop can pass. The members of either are not sent.
+    if (*presence != "1" && *presence != "0" && *presence != "2" && *presence != "3") return std::nullopt;
+    rows.present.push_back(*presence != "0");
+    rows.keyMissed.push_back(*presence == "3");
     for (std::size_t m = 0; m < memberCount; ++m) {
       if (*presence != "1") {
         rows.values.emplace_back();

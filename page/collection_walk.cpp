@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "automation/item_reader.h"
 #include "automation/late_bound.h"
 #include "page/pump_step.h"
+#include "text/text_helpers.h"
 
 namespace vesperin {
 namespace {
@@ -29,12 +32,50 @@ constexpr int32_t kRunAfterChange = 16;
 
 int32_t FirstRunOf(const WalkEnd& end) { return end.kind == WalkEnd::Kind::kAnyVisit ? kFirstRun : kLongestWholeRun; }
 
-// The stop a run asks the page for: positions count on from the walk's visits so far where
-// they count items of a kind, and are places in the collection where they do not.
-std::optional<ItemStop> StopOf(const WalkEnd& end, bool ofKind, int32_t visits) {
-  if (end.kind != WalkEnd::Kind::kAtPosition || end.position < 1) return std::nullopt;
-  return ItemStop{ofKind ? visits : 0, end.position};
-}
+// The stops a walk's runs ask the page for.
+class RunStops {
+ public:
+  // members: what the walk reads of each item, which key tests name by their place.
+  RunStops(const WalkEnd& end, std::span<const std::string_view> members, bool ofKind)
+      : end_(end), ofKind_(ofKind) {
+    if (end.kind != WalkEnd::Kind::kAtKey) return;
+    for (std::string_view test : end.keyTests) {
+      if (test.empty()) {
+        keyTests_.push_back(ItemStop::kPositionTest);
+        continue;
+      }
+      const auto found = std::find(members.begin(), members.end(), test);
+      if (found == members.end()) return;  // a test the page cannot try: no key stop at all
+      keyTests_.push_back(static_cast<int32_t>(found - members.begin()));
+    }
+    keyStop_ = true;
+    // Positions are whole numbers, so at most one lies within 1e-7 of the key's number.
+    const double number = TextToNumber(end.key);
+    const double nearest = std::nearbyint(number);
+    if (std::isfinite(nearest) && nearest >= 1 && nearest <= INT32_MAX && RealEquals(nearest, number)) {
+      keyPosition_ = static_cast<int32_t>(nearest);
+    }
+  }
+
+  // Whether the page tries the key tests, passing over the items that cannot pass.
+  bool AtKey() const { return keyStop_; }
+
+  // The stop for a run read after visits: positions count on from the walk's visits so far
+  // where they count items of a kind, and are places in the collection where they do not.
+  std::optional<ItemStop> After(int32_t visits) const {
+    const int32_t counted = ofKind_ ? visits : 0;
+    if (keyStop_) return ItemStop{counted, 0, keyTests_, end_.key, keyPosition_};
+    if (end_.kind != WalkEnd::Kind::kAtPosition || end_.position < 1) return std::nullopt;
+    return ItemStop{counted, end_.position};
+  }
+
+ private:
+  WalkEnd end_;
+  bool ofKind_;
+  bool keyStop_ = false;
+  std::vector<int32_t> keyTests_;
+  int32_t keyPosition_ = 0;
+};
 
 // What a run of items held when it was read, for as long as nothing may have changed it.
 class ReadAhead {
@@ -42,17 +83,17 @@ class ReadAhead {
   // With a kind, the page sends nothing more than that of items of other kinds. counter: the
   // walk's count of visits so far, which a stop counts on from.
   ReadAhead(ItemReader* reader, std::vector<std::string_view> members, std::optional<ItemKind> kind,
-            const WalkEnd& end, const int32_t& counter)
+            const WalkEnd& end, const RunStops& stops, const int32_t& counter)
       : reader_(reader),
         members_(std::move(members)),
         kind_(kind),
-        end_(end),
+        stops_(stops),
         counter_(counter),
         longestRun_(end.kind == WalkEnd::Kind::kAnyVisit ? kLongestRun : kLongestWholeRun),
         run_(FirstRunOf(end)) {}
 
   const ItemKind* kind() const { return kind_ ? &*kind_ : nullptr; }
-  std::optional<ItemStop> Stop() const { return StopOf(end_, kind_.has_value(), counter_); }
+  std::optional<ItemStop> Stop() const { return stops_.After(counter_); }
 
   // The element the page sent for the item at index, where the walk stops, while what was
   // read ahead still holds.
@@ -91,6 +132,14 @@ class ReadAhead {
     const auto row = static_cast<std::size_t>(index - rows_.first);
     if (!rows_.items.present[row]) return &kFailed;
     return &rows_.items.values[row * members_.size() + static_cast<std::size_t>(found - members_.begin())];
+  }
+
+  // Whether the page passed over the item at index: of the walk's kind, and no key test can
+  // pass for it.
+  bool KeyMissed(int32_t index) {
+    if (!Covers(index)) return false;
+    const auto row = static_cast<std::size_t>(index - rows_.first);
+    return row < rows_.items.keyMissed.size() && rows_.items.keyMissed[row];
   }
 
   // Whether index is read ahead: reads the run that starts there when it is not.
@@ -143,7 +192,7 @@ class ReadAhead {
   ItemReader* reader_;
   std::vector<std::string_view> members_;
   std::optional<ItemKind> kind_;
-  WalkEnd end_;
+  const RunStops& stops_;
   const int32_t& counter_;
   int32_t longestRun_;
   Run rows_;
@@ -177,7 +226,8 @@ AutomationObject CollectionOf(const AutomationObject& document, const Collection
 // One walk in progress: the collection being walked, its read-ahead and the position counter.
 class Walker {
  public:
-  Walker(const WalkPlan& plan, const Visitor& visit) : plan_(plan), visit_(visit) {}
+  Walker(const WalkPlan& plan, const Visitor& visit)
+      : plan_(plan), visit_(visit), members_(MembersToRead(plan)), stops_(plan.end, members_, plan.filter.has_value()) {}
 
   // The kind of the plan's filter, as a reader takes it.
   std::optional<ItemKind> Kind() const {
@@ -189,12 +239,11 @@ class Walker {
   // document that reads ahead gives the collection with its first run in one request.
   bool WalkSource(const AutomationObject& document, const CollectionSource& source, WalkStop& stop) {
     ItemReader* reader = ReaderOf(document);
-    const std::vector<std::string_view> members = MembersToRead(plan_);
-    if (reader != nullptr && source.from == CollectionSource::From::kTag && !members.empty()) {
+    if (reader != nullptr && source.from == CollectionSource::From::kTag && !members_.empty()) {
       const std::optional<ItemKind> kind = Kind();
-      const std::optional<ItemStop> itemStop = StopOf(plan_.end, kind.has_value(), counter_);
+      const std::optional<ItemStop> itemStop = stops_.After(counter_);
       std::optional<ItemReader::CollectionRun> run =
-          reader->ReadCollectionItems("getElementsByTagName", source.name, FirstRunOf(plan_.end), members,
+          reader->ReadCollectionItems("getElementsByTagName", source.name, FirstRunOf(plan_.end), members_,
                                       kind ? &*kind : nullptr, itemStop ? &*itemStop : nullptr);
       if (run) return WalkOne(run->collection, stop, std::move(run->rows));
     }
@@ -205,7 +254,7 @@ class Walker {
   bool WalkOne(const AutomationObject& collection, WalkStop& stop,
                std::optional<ItemReader::Rows> firstRun = std::nullopt) {
     collection_ = &collection;
-    ReadAhead readAhead(ReaderOf(collection), MembersToRead(plan_), Kind(), plan_.end, counter_);
+    ReadAhead readAhead(ReaderOf(collection), members_, Kind(), plan_.end, stops_, counter_);
     readAhead_ = &readAhead;
     std::optional<int32_t> known = readAhead.StartWithLength(std::move(firstRun));
     const int32_t length = known ? *known : CollectionLength(collection);
@@ -213,11 +262,14 @@ class Walker {
     bool stopped = false;
     for (int32_t index = 0; index < length && !stopped; ++index) {
       ElementVisit visit(*this, index, 0);
-      if (plan_.filter && !TypePassesFilter(visit.Read("type"), *plan_.filter)) {
+      // An element the page passed over is of the kind, and its visit would only have found
+      // that no key test passes.
+      const bool keyMissed = stops_.AtKey() && readAhead.KeyMissed(index);
+      if (!keyMissed && plan_.filter && !TypePassesFilter(visit.Read("type"), *plan_.filter)) {
         visit.element_.Clear();
       } else {
         visit.position_ = plan_.filter ? ++counter_ : index + 1;
-        if (visit_(visit) == Visit::kStop) {
+        if (!keyMissed && visit_(visit) == Visit::kStop) {
           stop = {AutomationObject(visit.Element()), visit.position_};
           stopped = true;
           break;
@@ -293,6 +345,8 @@ class Walker {
 
   const WalkPlan& plan_;
   const Visitor& visit_;
+  const std::vector<std::string_view> members_;
+  const RunStops stops_;
   const AutomationObject* collection_ = nullptr;
   ReadAhead* readAhead_ = nullptr;
   int32_t counter_ = 0;

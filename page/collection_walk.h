@@ -49,15 +49,25 @@ constexpr CollectionSource DocumentMember(std::string_view member) {
 // kAnyVisit, a visit may end it anywhere (runs start short, since many walks end early);
 // kNoVisit, no visit ends it (runs as long as a reply may be); kAtPosition, the visit at
 // position ends it and the visits before do nothing but look at their position (long runs,
-// and the page sends that element's handle with the run that reaches it).
+// and the page sends that element's handle with the run that reaches it); kAtKey, the first
+// visit at which one of the key tests passes ends it, and the visits do nothing but try them
+// (long runs; the page tries them first, and the elements it finds no test can pass for are
+// counted and pumped after without a visit).
 struct WalkEnd {
-  enum class Kind { kAnyVisit, kNoVisit, kAtPosition };
+  enum class Kind { kAnyVisit, kNoVisit, kAtPosition, kAtKey };
   Kind kind = Kind::kAnyVisit;
   int32_t position = 0;
+  // kAtKey: each test a member among the plan's reads whose text equals key, or, spelled "",
+  // the position equal to key read as a number (within 1e-7).
+  std::span<const std::string_view> keyTests = {};
+  TextView key = {};
 };
 inline constexpr WalkEnd kEndsAtAnyVisit{};
 inline constexpr WalkEnd kEndsAfterLastVisit{WalkEnd::Kind::kNoVisit};
 constexpr WalkEnd EndsAtPosition(int32_t position) { return {WalkEnd::Kind::kAtPosition, position}; }
+constexpr WalkEnd EndsAtKey(std::span<const std::string_view> tests, TextView key) {
+  return {WalkEnd::Kind::kAtKey, 0, tests, key};
+}
 
 struct WalkPlan {
   std::span<const CollectionSource> sources;  // walked in turn, one position counter across them

@@ -23,6 +23,13 @@ WalkStop FindByKeyIn(const WalkPlan& plan, KeyTests tests, TextView key,
   return walk(plan, [&](ElementVisit& visit) { return matcher.Passes(visit, tests) ? Visit::kStop : Visit::kGoOn; });
 }
 
+// The tests as a walk's end names them: a member, or "" for the position.
+std::vector<std::string_view> EndTestsOf(KeyTests tests) {
+  std::vector<std::string_view> names;
+  for (const KeyTest& test : tests) names.push_back(test.kind == KeyTest::Kind::kPosition ? "" : test.member);
+  return names;
+}
+
 }  // namespace
 
 std::vector<std::string_view> MembersOf(KeyTests tests) {
@@ -51,8 +58,9 @@ bool KeyMatcher::Passes(ElementVisit& visit, KeyTests tests) const {
 }
 
 WalkStop FindByKey(const AutomationObject& document, const ElementSet& set, KeyTests tests, TextView key) {
-  const std::vector<std::string_view> reads = MembersOf(tests);
-  const WalkPlan plan{.sources = set.sources, .filter = set.filter, .reads = reads};
+  const std::vector<std::string_view> reads = MembersOf(tests), endTests = EndTestsOf(tests);
+  const WalkPlan plan{
+      .sources = set.sources, .filter = set.filter, .reads = reads, .end = EndsAtKey(endTests, key)};
   return FindByKeyIn(plan, tests, key, [&](const WalkPlan& p, const Visitor& v) { return Walk(document, p, v); });
 }
 
@@ -63,15 +71,15 @@ WalkStop FindByIndex(const AutomationObject& document, const ElementSet& set, in
 }
 
 WalkStop FindByKey(const AutomationObject& collection, KeyTests tests, TextView key) {
-  const std::vector<std::string_view> reads = MembersOf(tests);
-  const WalkPlan plan{.sources = {}, .filter = std::nullopt, .reads = reads};
+  const std::vector<std::string_view> reads = MembersOf(tests), endTests = EndTestsOf(tests);
+  const WalkPlan plan{.sources = {}, .filter = std::nullopt, .reads = reads, .end = EndsAtKey(endTests, key)};
   return FindByKeyIn(plan, tests, key,
                      [&](const WalkPlan& p, const Visitor& v) { return WalkItems(collection, p, v); });
 }
 
 WalkStop FindByKey(const AutomationObject& collection, const KindFilter& filter, KeyTests tests, TextView key) {
-  const std::vector<std::string_view> reads = MembersOf(tests);
-  const WalkPlan plan{.sources = {}, .filter = filter, .reads = reads};
+  const std::vector<std::string_view> reads = MembersOf(tests), endTests = EndTestsOf(tests);
+  const WalkPlan plan{.sources = {}, .filter = filter, .reads = reads, .end = EndsAtKey(endTests, key)};
   return FindByKeyIn(plan, tests, key,
                      [&](const WalkPlan& p, const Visitor& v) { return WalkItems(collection, p, v); });
 }

@@ -129,6 +129,65 @@ TEST_F(ReadAhead, AHandlerRunByThePumpStepChangesWhichElementAnIndexFinds) {
   EXPECT_EQ(GetTextProperty(page_.GetControlByIndex(1, 1), "name"), "b");  // the check box it became
 }
 
+TEST_F(ReadAhead, KeyLookupsFindWhatSingleReadsFind) {
+  // The page passes over the elements no key test can pass for. Members that are not texts
+  // (a form's "name" that is its control of that name), a text with an unpaired surrogate and
+  // keys that read as positions must still find what a walk of single reads finds.
+  constexpr const char* kPage = R"html(<html><body>
+<form><input name="name" value="x"></form><form name="2"></form><form name="f" id="1e0"></form>
+<button name="b">Caption</button><input type="button" value="2"><input type="submit" value=" 2">
+<input type="reset" id="last" value="?"><input type="button" name="u" value="lone">
+<input name="t1"><input type="password" name="2"><input type="FILE" name="t3" maxlength="1">
+<script>document.getElementsByName('u')[0].value = 'a\uD800';</script>
+</body></html>)html";
+  const Text keys[] = {"2"_cp, "1e0"_cp, " 2"_cp, ""_cp, "?"_cp, "a"_cp, "a\uFFFD"_cp, "Caption"_cp,
+                           "last"_cp, "t3"_cp, "f"_cp, "0"_cp, "4"_cp, "name"_cp, "2.00000001"_cp};
+  auto results = [&](bool readAhead) {
+    Show(kPage);
+    SetReadAhead(readAhead);
+    std::vector<Text> out;
+    for (TextView key : keys) {
+      out.push_back(IntegerToText(page_.GetButtonIndex(key)));
+      out.push_back(IntegerToText(page_.GetFormIndex(key)));
+      out.push_back(page_.GetTextBoxValue(key));
+      out.push_back(IntegerToText(page_.GetLinkIndex(key)));
+    }
+    for (TextView key : keys) {
+      out.push_back(page_.FillTextBox(key, "filled"_cp) ? "1" : "0");
+      out.push_back(page_.ClickButton(key) ? "1" : "0");
+    }
+    out.push_back(FromUtf8(PageState()));
+    return out;
+  };
+  const std::vector<Text> single = results(false);
+  const std::vector<Text> ahead = results(true);
+  EXPECT_EQ(ahead, single);
+  EXPECT_EQ(single[0], "2");  // "2" is the second button's caption
+}
+
+TEST_F(ReadAhead, AnUnpairedSurrogateCrossesAsTheReplacementCharacterEitherWay) {
+  for (const bool readAhead : {false, true}) {
+    Show(R"html(<input type="button" name="u"><script>
+document.getElementsByName('u')[0].value = 'a\uD800b';</script>)html");
+    SetReadAhead(readAhead);
+    Text value;
+    page_.GetButtonInfoByIndex(1, &value);
+    EXPECT_EQ(value, "a\uFFFDb"_cp) << "read ahead " << readAhead;
+    EXPECT_EQ(page_.GetButtonIndex("a\uFFFDb"_cp), 1) << "read ahead " << readAhead;
+    EXPECT_EQ(page_.GetButtonIndex("ab"_cp), 0) << "read ahead " << readAhead;
+  }
+}
+
+TEST_F(ReadAhead, AHandlerRunByThePumpStepChangesWhichElementAKeyFinds) {
+  // The page reads the whole run at once and ends it at the button named "d"; a handler that
+  // renames the second button "d" while the walk is at the first must be seen.
+  Show(R"html(<input type="button" name="a"><input type="button" name="b"><input type="button" name="c">
+<input type="button" name="d">)html");
+  PostMessageToQueue([] { PageHost::Instance().PageEval("document.getElementsByName('b')[0].name = 'd'; 1"); });
+  EXPECT_EQ(page_.GetButtonIndex("d"), 2);
+  EXPECT_EQ(page_.GetButtonIndex("d"), 2);  // nothing of the first walk lingers
+}
+
 TEST_F(ReadAhead, APageThatNavigatesMidWalkGivesEmptyValuesNotStaleOnes) {
   Show(R"html(<a href="/1">one</a><a href="/2">two</a><a href="/3">three</a>)html");
   PostMessageToQueue([this] {
