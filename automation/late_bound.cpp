@@ -109,6 +109,40 @@ bool SetProperty(const AutomationObject& object, std::string_view name, const Va
   return written;
 }
 
+std::vector<std::optional<Variant>> RunMemberSteps(const AutomationObject& object,
+                                                   std::span<const MemberStep> steps) {
+  std::vector<std::optional<Variant>> results;
+  if (auto* runner = dynamic_cast<StepRunner*>(object.get())) {
+    try {
+      results = runner->RunSteps(steps);
+    } catch (const std::exception& e) {
+      DebugLog("late-bound steps failed: %s", e.what());
+    }
+    results.resize(steps.size());
+  } else {
+    for (const MemberStep& step : steps) {
+      switch (step.kind) {
+        case MemberStep::Kind::kRead:
+          results.push_back(Ask(object, [&](Dispatch& d) { return d.Get(step.name, step.args); }));
+          break;
+        case MemberStep::Kind::kCall:
+          results.push_back(Ask(object, [&](Dispatch& d) { return d.Call(step.name, step.args); }));
+          break;
+        case MemberStep::Kind::kWrite:
+          results.emplace_back();
+          if (SetProperty(object, step.name, step.args[0])) results.back().emplace();
+          break;
+      }
+    }
+  }
+  if (!results.empty()) lastCallSucceeded = results.back().has_value();
+  return results;
+}
+
+double NumberOfResult(const std::optional<Variant>& result) { return Settle(AsNumber(result)); }
+
+bool BoolOfResult(const std::optional<Variant>& result) { return Settle(AsBool(result)); }
+
 Text VariantToText(const Variant& value) { return Settle(ConvertToText(value)); }
 
 double VariantToNumber(const Variant& value) { return Settle(ConvertToNumber(value)); }

@@ -7,9 +7,12 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "automation/automation_object.h"
+#include "automation/member_steps.h"
 #include "automation/variant.h"
 
 namespace vesperin {
@@ -34,6 +37,14 @@ AutomationObject CallObjectMethod(const AutomationObject& object, std::string_vi
 
 // True when the write succeeded.
 bool SetProperty(const AutomationObject& object, std::string_view name, const Variant& value);
+
+// The steps done in their order (see member_steps.h), in one request where the object can;
+// the last call's success is the last step's. Their results convert as the calls above
+// convert theirs, with TextOfResult and these:
+std::vector<std::optional<Variant>> RunMemberSteps(const AutomationObject& object,
+                                                   std::span<const MemberStep> steps);
+double NumberOfResult(const std::optional<Variant>& result);
+bool BoolOfResult(const std::optional<Variant>& result);
 
 // The standard conversions; also used for the results above (see variant_conversion.h):
 // empty -> "" and 0; a boolean is its number, true -1 and false 0, also as text ("-1", as the

@@ -23,6 +23,12 @@ bool PageObject::Put(std::string_view name, const Variant& value) {
   return session != nullptr && session->Put(ref_, name, value);
 }
 
+std::vector<std::optional<Variant>> PageObject::RunSteps(std::span<const MemberStep> steps) {
+  std::shared_ptr<BridgeSession> session = session_.lock();
+  if (session == nullptr) return std::vector<std::optional<Variant>>(steps.size());
+  return session->RunSteps(ref_, steps);
+}
+
 std::optional<ItemReader::Rows> PageObject::ReadItems(int32_t first, int32_t count,
                                                      std::span<const std::string_view> members, bool withLength,
                                                      const ItemKind* kind, const ItemStop* stop) {

@@ -7,10 +7,11 @@
 #include "browser/bridge_session.h"
 #include "automation/dispatch.h"
 #include "automation/item_reader.h"
+#include "automation/member_steps.h"
 
 namespace vesperin {
 
-class PageObject final : public Dispatch, public ItemReader {
+class PageObject final : public Dispatch, public ItemReader, public StepRunner {
  public:
   PageObject(std::weak_ptr<BridgeSession> session, PageRef ref) : session_(std::move(session)), ref_(ref) {}
   ~PageObject() override;
@@ -20,6 +21,8 @@ class PageObject final : public Dispatch, public ItemReader {
   std::optional<Variant> Get(std::string_view name, std::span<const Variant> args) override;
   bool Put(std::string_view name, const Variant& value) override;
   std::optional<Variant> Call(std::string_view name, std::span<const Variant> args) override;
+
+  std::vector<std::optional<Variant>> RunSteps(std::span<const MemberStep> steps) override;
 
   std::optional<Rows> ReadItems(int32_t first, int32_t count, std::span<const std::string_view> members,
                                 bool withLength, const ItemKind* kind, const ItemStop* stop) override;

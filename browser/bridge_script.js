@@ -567,7 +567,7 @@ function itemValue(item, run) {
 }
 
 // A text as it crosses: it ends at a zero character, and an unpaired surrogate, which has no
-// UTF-8 form, crosses as U+FFFD (the engine's conversion would drop it and what follows).
+// UTF-8 form, crosses as U+FFFD (the engine's conversion would drop it).
 function crossingText(value) {
   const end = value.indexOf('\0');
   return call(stringToWellFormed, end < 0 ? value : value.slice(0, end), []);
@@ -799,6 +799,33 @@ function encode(session, value) {
   }
 }
 
+// args: for each step "p" (a write) or "i" (a read or call), the member, the number of its
+// arguments, then those. Each step's reply is a single request's, ending with a zero byte; a
+// step that throws fails alone, as it would have on its own.
+function runSteps(session, object, args) {
+  const replies = [];
+  let i = 0;
+  while (i < args.length) {
+    const kind = args[i], name = textOf(args[i + 1]), count = ToNumber(args[i + 2]);
+    if (!(isInteger(count) && count >= 0 && i + 3 + count <= args.length)) return '1';
+    const stepArgs = call(arraySlice, args, [i + 3, i + 3 + count]);
+    i += 3 + count;
+    let reply;
+    try {
+      if (kind === 'p') {
+        reply = put(object, name, stepArgs[0]) ? '0e' : '1';
+      } else {
+        reply = encode(session, invoke(object, name, stepArgs));
+      }
+    } catch (e) {
+      reply = '1';
+    }
+    replies[replies.length] = reply;
+  }
+  replies[replies.length] = '';
+  return '0t' + call(arrayJoin, replies, ['\0']);
+}
+
 function decodeArguments(session, kinds, values) {
   const args = [];
   for (let i = 0; i < kinds.length; i++) {
@@ -851,6 +878,7 @@ function request(text) {
   try {
     const args = decodeArguments(session, kinds, values);
     if (op === 'invoke') return encode(session, invoke(object, name, args));
+    if (op === 'steps') return runSteps(session, object, args);
     if (op === 'items') return readItems(session, object, args);
     if (op === 'collect') {
       // A collection the target's method gives, stored as a handle, and its first run.

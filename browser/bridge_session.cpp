@@ -118,6 +118,31 @@ bool BridgeSession::Put(const PageRef& target, std::string_view name, const Vari
   return done.has_value();
 }
 
+std::vector<std::optional<Variant>> BridgeSession::RunSteps(const PageRef& target,
+                                                            std::span<const MemberStep> steps) {
+  std::vector<std::optional<Variant>> results(steps.size());
+  if (!Owns(target) || steps.empty()) return results;
+  // Each step as "p" (a write) or "i" (a read or call: the page does whichever the member
+  // takes), its member, its number of arguments and the arguments.
+  std::vector<Variant> args;
+  for (const MemberStep& step : steps) {
+    args.emplace_back(Text(step.kind == MemberStep::Kind::kWrite ? "p" : "i"));
+    args.emplace_back(Text(step.name));
+    args.emplace_back(static_cast<int32_t>(step.args.size()));
+    args.insert(args.end(), step.args.begin(), step.args.end());
+  }
+  const uint64_t generation = target.generation;
+  GObjectPtr<JSCValue> answer = Send("steps", target.id, {}, args);
+  if (answer == nullptr) return results;
+  std::optional<std::vector<WireReply>> replies = DecodeSteps(answer.get(), steps.size());
+  if (!replies) {
+    Settle(DecodeReply(answer.get()), generation);  // a page that went away
+    return results;
+  }
+  for (std::size_t i = 0; i < steps.size(); ++i) results[i] = Settle((*replies)[i], generation);
+  return results;
+}
+
 void BridgeSession::Release(const PageRef& target) {
   if (Owns(target)) releases_.push_back(target.id);
 }

@@ -3,7 +3,7 @@
 // entries. Page objects (bridge_page_object.h) hold a weak reference to it, so handles
 // that outlive the bridge read empty.
 //
-// Each round trip carries one operation, the releases of handles let go since the last one,
+// Each round trip carries one operation (or one object's steps), the releases of handles let go since the last one,
 // and the label writes that walks queued (except the walks' own reads, which leave them
 // waiting). An "items" round trip reads the same members of a run of a collection's items
 // at once, for walks that read ahead.
@@ -19,6 +19,7 @@
 
 #include "browser/bridge_channel.h"
 #include "browser/bridge_wire.h"
+#include "automation/member_steps.h"
 #include "automation/variant.h"
 
 namespace vesperin {
@@ -43,6 +44,9 @@ class BridgeSession : public std::enable_shared_from_this<BridgeSession> {
   // Reads a member, or calls it when it is a method; nullopt on any failure.
   std::optional<Variant> Invoke(const PageRef& target, std::string_view name, std::span<const Variant> args);
   bool Put(const PageRef& target, std::string_view name, const Variant& value);
+  // Reads, calls and writes of target's members in their order, in one round trip; one result
+  // per step (nullopt where it failed, every one when the request did).
+  std::vector<std::optional<Variant>> RunSteps(const PageRef& target, std::span<const MemberStep> steps);
   // Frees the entry with the next request (nothing to do for an older generation).
   void Release(const PageRef& target);
 

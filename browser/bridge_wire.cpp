@@ -278,6 +278,26 @@ std::optional<ItemReader::Rows> DecodeItems(JSCValue* reply, std::size_t memberC
                          [&](std::string_view text) { return ParseItems(text, memberCount, withLength, stopHandleId); });
 }
 
+std::optional<std::vector<WireReply>> ParseSteps(std::string_view text, std::size_t count) {
+  // "0t", then each step's reply as a single request's, each ending with a zero byte (texts
+  // inside never hold one).
+  if (text.substr(0, 2) != "0t") return std::nullopt;
+  text.remove_prefix(2);
+  std::vector<WireReply> replies;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\0');
+    if (end == std::string_view::npos || replies.size() == count) return std::nullopt;
+    replies.push_back(ParseReply(text.substr(0, end)));
+    text.remove_prefix(end + 1);
+  }
+  if (replies.size() != count) return std::nullopt;
+  return replies;
+}
+
+std::optional<std::vector<WireReply>> DecodeSteps(JSCValue* reply, std::size_t count) {
+  return ParseReplyBytes(reply, [&](std::string_view text) { return ParseSteps(text, count); });
+}
+
 std::optional<CollectedItems> ParseCollected(std::string_view text, std::size_t memberCount) {
   // "0c", the collection's handle id (empty when there is none), a zero byte, then an
   // "items" reply with the length.

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "browser/bridge_gobject.h"
 #include "automation/item_reader.h"
@@ -27,7 +28,7 @@ struct QueuedWrite {
 };
 
 struct WireRequest {
-  std::string_view op;  // "open", "invoke", "put", "items", "flush", "size", "close"
+  std::string_view op;  // "open", "invoke", "put", "steps", "items", "flush", "size", "close"
   std::string_view session;
   int64_t generation = 0;
   int64_t target = 0;  // handle id in the page's table
@@ -57,6 +58,10 @@ struct WireReply {
 // Replies are texts; see the page script for their shape.
 WireReply ParseReply(std::string_view text);
 WireReply DecodeReply(JSCValue* reply);
+
+// The replies of a "steps" request, one per step; nullopt when it is not one of count steps.
+std::optional<std::vector<WireReply>> ParseSteps(std::string_view text, std::size_t count);
+std::optional<std::vector<WireReply>> DecodeSteps(JSCValue* reply, std::size_t count);
 
 // The rows of an "items" reply for memberCount members (and the length first when withLength);
 // nullopt when it is not one. The handle id of the item a stop ended the run at goes to

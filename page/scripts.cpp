@@ -3,6 +3,7 @@
 
 #include "automation/late_bound.h"
 #include "page/collection_walk.h"
+#include "page/element_events.h"
 #include "page/kind_filter.h"
 #include "page/number_labels.h"
 #include "page/page_automation.h"
@@ -70,9 +71,12 @@ void PageAutomation::RunScript(TextView code, int32_t language) {
   CallMethod(GetObjectProperty(document_, "parentWindow"), "execScript", {code, languageName});
 }
 
-bool PageAutomation::FireElementEvent(const AutomationObject& element, TextView eventName) {
-  Variant handler = GetVariantProperty(element, eventName);
+bool FireEventWithHandler(const AutomationObject& element, TextView eventName, const Variant& handler) {
   return CallBoolMethod(element, "FireEvent", {eventName, handler});
+}
+
+bool PageAutomation::FireElementEvent(const AutomationObject& element, TextView eventName) {
+  return FireEventWithHandler(element, eventName, GetVariantProperty(element, eventName));
 }
 
 void PageAutomation::LabelAllControls() {

@@ -5,6 +5,7 @@
 
 #include "automation/late_bound.h"
 #include "page/collection_walk.h"
+#include "page/element_events.h"
 #include "page/family_bodies.h"
 #include "page/page_automation.h"
 #include "page/pump_step.h"
@@ -64,31 +65,43 @@ Text CutToLength(TextView value, int32_t length) {
   return FromUtf16(units);
 }
 
-}  // namespace
-
-std::optional<Text> TypedValue(const AutomationObject& element, TextView value) {
-  // ":disabled" also holds for a field inside a disabled fieldset, which no user can type into.
-  if (GetNumberProperty(element, "readOnly") != 0 || CallBoolMethod(element, "matches", {":disabled"})) {
-    return std::nullopt;
-  }
+// What a user typing value into the field would leave there, from what the field answered:
+// nothing when it is read-only or disabled, and no more than its maximum length.
+std::optional<Text> TypedValue(const std::optional<Variant>& readOnly, const std::optional<Variant>& disabled,
+                               const std::optional<Variant>& maxLength, TextView value) {
+  if (NumberOfResult(readOnly) != 0 || BoolOfResult(disabled)) return std::nullopt;
   // Without a maxlength the engine reports -1.
-  const Variant maxLength = GetVariantProperty(element, "maxLength");
-  if (const int32_t* length = maxLength.As<int32_t>(); length != nullptr && *length >= 0) {
-    return CutToLength(value, *length);
-  }
+  const int32_t* length = maxLength ? maxLength->As<int32_t>() : nullptr;
+  if (length != nullptr && *length >= 0) return CutToLength(value, *length);
   return Text(value);
 }
+
+}  // namespace
 
 bool FillTextEntry(PageAutomation& page, const TextEntryFamily& family, TextView key, TextView value, bool focus) {
   const WalkStop target = FindByKey(page.document(), family.elements, kNameIdPosition, key);
   if (target.position == 0) return false;
   const AutomationObject& field = target.element;
   const bool asUser = family.fill == FillEvents::kFocusAndClick;
-  if (asUser && focus) CallMethod(field, "focus");
-  const std::optional<Text> typed = TypedValue(field, value);
-  const bool written = typed.has_value() && SetProperty(field, "value", *typed);
-  // The click comes whether or not the field took the value.
-  if (asUser) page.FireElementEvent(field, "onclick");
+  // Into the field first, then what typing would meet there, in one request where the page
+  // takes several. ":disabled" also holds for a field inside a disabled fieldset, which no
+  // user can type into.
+  const Variant disabledState(Text(":disabled"));
+  std::vector<MemberStep> asks;
+  if (asUser && focus) asks.push_back(CallStep("focus"));
+  const std::size_t firstAsk = asks.size();
+  asks.insert(asks.end(), {ReadStep("readOnly"), CallStep("matches", {&disabledState, 1}), ReadStep("maxLength")});
+  const std::vector<std::optional<Variant>> told = RunMemberSteps(field, asks);
+  const std::optional<Text> typed = TypedValue(told[firstAsk], told[firstAsk + 1], told[firstAsk + 2], value);
+  // The write, and the click handler read for the click event, which comes whether or not
+  // the field took the value.
+  const Variant typedValue = typed ? Variant(*typed) : Variant();
+  std::vector<MemberStep> writes;
+  if (typed) writes.push_back(WriteStep("value", typedValue));
+  if (asUser) writes.push_back(ReadStep("onclick"));
+  const std::vector<std::optional<Variant>> done = RunMemberSteps(field, writes);
+  const bool written = typed.has_value() && done.front().has_value();
+  if (asUser) FireEventWithHandler(field, "onclick", done.back().value_or(Variant()));
   return written;
 }
 

@@ -53,9 +53,5 @@ int32_t ListTextEntries(const AutomationObject& document, const TextEntryFamily&
                         TextList* values, TextList* names, TextList* ids, TextList* types, TextList* outerHtmls,
                         bool markNumbers);
 
-// What a user typing value into the element would leave there: nothing when the field is
-// read-only or disabled (itself or by its fieldset), and no more than its maximum length in
-// UTF-16 units (never half a character). Empty when the field takes no typing.
-std::optional<Text> TypedValue(const AutomationObject& element, TextView value);
 
 }  // namespace vesperin

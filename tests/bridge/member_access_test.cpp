@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "automation/dispatch.h"
+#include "automation/item_reader.h"
 #include "bridge_fixture.h"
 #include "protocol_conformance.h"
 #include "text/code_page.h"
@@ -132,6 +134,33 @@ TEST_F(MemberAccessTest, FailuresGiveEmptyValues) {
   EXPECT_EQ(GetTextProperty(document_, "noSuchMember"), "");
   EXPECT_FALSE(LastCallSucceeded());
   EXPECT_TRUE(ById("noSuchId").IsEmpty());
+}
+
+TEST_F(MemberAccessTest, StepsInOneRequestGiveWhatEachGivesAlone) {
+  // In order: a write, a read that sees it, a call with an argument, a member that fails
+  // (the steps after it still run), a refused write, a method that throws, and an object.
+  const AutomationObject box = ById("box");
+  const Variant written("steps"), selector("input"), badSelector("!!"), div("div");
+  const MemberStep steps[] = {WriteStep("VALUE", written), ReadStep("value"),  CallStep("matches", {&selector, 1}),
+                              ReadStep("noSuchMember"),    WriteStep("tagName", div),
+                              CallStep("querySelector", {&badSelector, 1}), ReadStep("form")};
+  const auto* requests = dynamic_cast<const ItemReader*>(box.get());
+  ASSERT_NE(requests, nullptr);
+  const uint64_t before = requests->RequestSerial();
+  const std::vector<std::optional<Variant>> results = RunMemberSteps(box, steps);
+  EXPECT_EQ(requests->RequestSerial(), before + 1);  // one request
+  ASSERT_EQ(results.size(), std::size(steps));
+  EXPECT_TRUE(results[0].has_value());
+  EXPECT_EQ(TextOfResult(results[1]), "steps");
+  EXPECT_TRUE(BoolOfResult(results[2]));
+  EXPECT_FALSE(results[3].has_value());
+  EXPECT_FALSE(results[4].has_value());
+  EXPECT_FALSE(results[5].has_value());
+  ASSERT_TRUE(results[6].has_value());
+  const AutomationObject* form = results[6]->As<AutomationObject>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(GetTextProperty(*form, "name"), "first");  // a live handle
+  EXPECT_EQ(PageEval("document.getElementById('box').value"), "\"steps\"");
 }
 
 TEST_F(MemberAccessTest, ReleasedHandlesFreeTheirEntries) {

@@ -1,5 +1,6 @@
 // The bridge's reply decoding on any text a page script could answer with: a single reply,
-// a run of items read ahead, or a collection with its first run. The first byte picks which, and for a run the number of
+// the replies of several steps, a run of items read ahead, or a collection with its first
+// run. The first byte picks which, and the number of steps, or for a run the number of
 // members and whether the length comes first.
 #include <string_view>
 
@@ -19,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     } else if (decoded.handleId) {
       FUZZ_CHECK(decoded.value.IsEmpty());
     }
+    // The same text as the replies of a few steps: one reply per step, or none at all.
+    if (const auto steps = ParseSteps(text, choice & 0x07)) FUZZ_CHECK(steps->size() == (choice & 0x07u));
     return 0;
   }
   const std::size_t members = choice & 0x07;

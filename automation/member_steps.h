@@ -1,0 +1,40 @@
+// Several member operations on one object, done in their order: reads, calls and writes
+// whose arguments do not depend on each other's results. An object that lives in another
+// process may do them all in one request (StepRunner); any other has them done one by one.
+// Either way each step gives what it would have given on its own.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "automation/variant.h"
+
+namespace vesperin {
+
+struct MemberStep {
+  enum class Kind { kRead, kCall, kWrite };
+  Kind kind;
+  std::string_view name;
+  std::span<const Variant> args;  // kWrite: the value, alone
+};
+constexpr MemberStep ReadStep(std::string_view name) { return {MemberStep::Kind::kRead, name, {}}; }
+constexpr MemberStep CallStep(std::string_view name, std::span<const Variant> args = {}) {
+  return {MemberStep::Kind::kCall, name, args};
+}
+inline MemberStep WriteStep(std::string_view name, const Variant& value) {
+  return {MemberStep::Kind::kWrite, name, std::span<const Variant>(&value, 1)};
+}
+
+class StepRunner {
+ public:
+  // One result per step, in their order: the value read or returned, an empty value for a
+  // write that was made; nullopt for a step that failed (all of them when the request did).
+  virtual std::vector<std::optional<Variant>> RunSteps(std::span<const MemberStep> steps) = 0;
+
+ protected:
+  ~StepRunner() = default;
+};
+
+}  // namespace vesperin
