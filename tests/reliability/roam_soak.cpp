@@ -25,16 +25,30 @@ namespace {
 
 using namespace vesperin;
 
-// Resident set of a process in KiB, from /proc; 0 when it cannot be read.
-long ResidentKiB(const std::string& pid) {
+// A field of a process's status in /proc, as a number; 0 when it cannot be read.
+long StatusField(const std::string& pid, const std::string& field) {
   std::ifstream status("/proc/" + pid + "/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    if (line.rfind(field, 0) == 0) return std::strtol(line.c_str() + field.size(), nullptr, 10);
   }
   return 0;
 }
 
-// The web processes of this user's browser engine, summed.
+long ResidentKiB(const std::string& pid) { return StatusField(pid, "VmRSS:"); }
+
+// Whether the process descends from this one (the engine may start its web processes
+// through a helper); another program's web processes on the same machine do not count.
+bool StartedByUs(const std::string& pid) {
+  const long self = getpid();
+  long parent = StatusField(pid, "PPid:");
+  for (int depth = 0; depth < 4 && parent > 1; ++depth) {
+    if (parent == self) return true;
+    parent = StatusField(std::to_string(parent), "PPid:");
+  }
+  return false;
+}
+
+// The web processes this program's browser engine started, summed.
 long WebProcessesKiB() {
   long total = 0;
   DIR* proc = opendir("/proc");
@@ -45,7 +59,7 @@ long WebProcessesKiB() {
     std::ifstream cmdline("/proc/" + pid + "/cmdline");
     std::string command;
     std::getline(cmdline, command, '\0');
-    if (command.find("WebKitWebProcess") != std::string::npos) total += ResidentKiB(pid);
+    if (command.find("WebKitWebProcess") != std::string::npos && StartedByUs(pid)) total += ResidentKiB(pid);
   }
   closedir(proc);
   return total;
