@@ -26,8 +26,9 @@ struct ItemKind {
 
 // Where a walk stops, when it knows up front: at the item whose position is position (the
 // count of items of the kind so far, or the item's place in the collection without a kind),
-// counted holding the count before the run's first item. The page then sends that item's
-// handle with the run and ends the run there.
+// counted holding the count before the run's first item. The page then passes over the items
+// before it (their rows say so and carry no members), sends that item's handle with the run
+// and ends the run there.
 struct ItemStop {
   int32_t counted = 0;
   int32_t position = 0;
@@ -48,8 +49,9 @@ class ItemReader {
   struct Rows {
     int32_t count = 0;                           // items read; may be fewer than asked
     std::vector<bool> present;                   // per item: the collection had one there
-    std::vector<bool> keyMissed;                 // per item: of the kind, and no key test of the
-                                                 // stop can pass (its members are not sent)
+    std::vector<bool> passedOver;                // per item: of the kind, and before the stop's
+                                                 // position or passing no key test of it (its
+                                                 // members are not sent)
     std::vector<std::optional<Variant>> values;  // item by item, members in the order asked;
                                                  // nullopt where the read failed
     std::optional<Variant> length;               // the collection's "length" when asked; nullopt

@@ -660,9 +660,10 @@ function mayPassKey(tests, values, position, key, keyPosition) {
 
 // args: the first item, the count, whether the length comes first, the kind, the stop (the
 // count of items of the kind before the first, the position whose item ends the run, 0 for
-// none, the key tests, the key and the key's position, 0 for none), then the members. An item
-// that no key test can pass is sent as passed over, without its members; the first that may
-// pass ends the run as the stop's position does.
+// none, the key tests, the key and the key's position, 0 for none), then the members. With a
+// stop, an item of the kind before it is sent as passed over, without its members: one before
+// the position, or one that no key test can pass; the first that may pass ends the run as the
+// position does.
 function readItems(session, collection, args) {
   const first = ToNumber(args[0]);
   let count = ToNumber(args[1]);
@@ -710,8 +711,12 @@ function readItems(session, collection, args) {
       }
       counted = position;
     }
-    for (let m = 0; m < runs.length; m++) values[m] = m === 0 && ofKind !== null ? type : itemValue(item, runs[m]);
     let stops = position === stopAt;
+    if (!stops && stopAt > 0 && keyTests === null) {
+      records[records.length] = '3';
+      continue;
+    }
+    for (let m = 0; m < runs.length; m++) values[m] = m === 0 && ofKind !== null ? type : itemValue(item, runs[m]);
     if (!stops && keyTests !== null) {
       if (!mayPassKey(keyTests, values, position, key, keyPosition)) {
         records[records.length] = '3';

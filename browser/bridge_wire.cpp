@@ -240,7 +240,7 @@ std::optional<ItemReader::Rows> ParseItems(std::string_view rest, std::size_t me
     // test of the stop can pass. The members of either are not sent.
     if (*presence != "1" && *presence != "0" && *presence != "2" && *presence != "3") return std::nullopt;
     rows.present.push_back(*presence != "0");
-    rows.keyMissed.push_back(*presence == "3");
+    rows.passedOver.push_back(*presence == "3");
     for (std::size_t m = 0; m < memberCount; ++m) {
       if (*presence != "1") {
         rows.values.emplace_back();

@@ -57,8 +57,9 @@ class RunStops {
     }
   }
 
-  // Whether the page tries the key tests, passing over the items that cannot pass.
-  bool AtKey() const { return keyStop_; }
+  // Whether the page passes over items whose visits would do nothing: those before the
+  // position, or those that no key test can pass for.
+  bool PassesOver() const { return keyStop_ || (end_.kind == WalkEnd::Kind::kAtPosition && end_.position >= 1); }
 
   // The stop for a run read after visits: positions count on from the walk's visits so far
   // where they count items of a kind, and are places in the collection where they do not.
@@ -134,12 +135,12 @@ class ReadAhead {
     return &rows_.items.values[row * members_.size() + static_cast<std::size_t>(found - members_.begin())];
   }
 
-  // Whether the page passed over the item at index: of the walk's kind, and no key test can
-  // pass for it.
-  bool KeyMissed(int32_t index) {
+  // Whether the page passed over the item at index: of the walk's kind, and before where the
+  // walk stops.
+  bool PassedOver(int32_t index) {
     if (!Covers(index)) return false;
     const auto row = static_cast<std::size_t>(index - rows_.first);
-    return row < rows_.items.keyMissed.size() && rows_.items.keyMissed[row];
+    return row < rows_.items.passedOver.size() && rows_.items.passedOver[row];
   }
 
   // Whether index is read ahead: reads the run that starts there when it is not.
@@ -263,13 +264,13 @@ class Walker {
     for (int32_t index = 0; index < length && !stopped; ++index) {
       ElementVisit visit(*this, index, 0);
       // An element the page passed over is of the kind, and its visit would only have found
-      // that no key test passes.
-      const bool keyMissed = stops_.AtKey() && readAhead.KeyMissed(index);
-      if (!keyMissed && plan_.filter && !TypePassesFilter(visit.Read("type"), *plan_.filter)) {
+      // that the walk does not stop there.
+      const bool passedOver = stops_.PassesOver() && readAhead.PassedOver(index);
+      if (!passedOver && plan_.filter && !TypePassesFilter(visit.Read("type"), *plan_.filter)) {
         visit.element_.Clear();
       } else {
         visit.position_ = plan_.filter ? ++counter_ : index + 1;
-        if (!keyMissed && visit_(visit) == Visit::kStop) {
+        if (!passedOver && visit_(visit) == Visit::kStop) {
           stop = {AutomationObject(visit.Element()), visit.position_};
           stopped = true;
           break;

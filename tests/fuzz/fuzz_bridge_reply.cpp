@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (rows) {
     FUZZ_CHECK(rows->count >= 0);
     FUZZ_CHECK(rows->present.size() == static_cast<std::size_t>(rows->count));
-    FUZZ_CHECK(rows->keyMissed.size() == rows->present.size());
+    FUZZ_CHECK(rows->passedOver.size() == rows->present.size());
     // A row passed over by the key tests is of an item that is there.
-    for (std::size_t i = 0; i < rows->keyMissed.size(); ++i) FUZZ_CHECK(!rows->keyMissed[i] || rows->present[i]);
+    for (std::size_t i = 0; i < rows->passedOver.size(); ++i) FUZZ_CHECK(!rows->passedOver[i] || rows->present[i]);
     FUZZ_CHECK(rows->values.size() == static_cast<std::size_t>(rows->count) * members);
     if (!withLength) FUZZ_CHECK(!rows->length.has_value());
     // A stop's item is the last of its run.
