@@ -236,8 +236,9 @@ std::optional<ItemReader::Rows> ParseItems(std::string_view rest, std::size_t me
       if (stopHandleId != nullptr) *stopHandleId = id;
       presence = "1";
     }
-    // "2": there, but of another kind than the one asked for; "3": of the kind, but no key
-    // test of the stop can pass. The members of either are not sent.
+    // "2": there, but of another kind than the one asked for; "3": of the kind, but passed
+    // over by the stop (before its position, or no key test can pass). The members of either
+    // are not sent.
     if (*presence != "1" && *presence != "0" && *presence != "2" && *presence != "3") return std::nullopt;
     rows.present.push_back(*presence != "0");
     rows.passedOver.push_back(*presence == "3");
