@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "automation/dispatch.h"
 #include "automation/variant_conversion.h"
@@ -57,6 +58,32 @@ std::optional<AutomationObject> AsObject(const std::optional<Variant>& v) {
   const AutomationObject* object = v ? v->As<AutomationObject>() : nullptr;
   if (object == nullptr || object->IsEmpty()) return std::nullopt;
   return *object;
+}
+
+// One step on its own, after the steps whose results are given.
+std::optional<Variant> RunStepAlone(const AutomationObject& object, const MemberStep& step,
+                                    std::span<const std::optional<Variant>> earlier) {
+  const auto isEarlier = [&](int k) { return k >= 0 && static_cast<std::size_t>(k) < earlier.size(); };
+  AutomationObject target = object;
+  if (step.on != MemberStep::kNoStep) {
+    if (!isEarlier(step.on)) return std::nullopt;
+    target = AsObject(earlier[step.on]).value_or(AutomationObject());
+  }
+  std::vector<Variant> args(step.args.begin(), step.args.end());
+  if (step.lastArgumentFrom != MemberStep::kNoStep) {
+    if (!isEarlier(step.lastArgumentFrom)) return std::nullopt;
+    args.push_back(earlier[step.lastArgumentFrom].value_or(Variant()));
+  }
+  switch (step.kind) {
+    case MemberStep::Kind::kRead:
+      return Ask(target, [&](Dispatch& d) { return d.Get(step.name, args); });
+    case MemberStep::Kind::kCall:
+      return Ask(target, [&](Dispatch& d) { return d.Call(step.name, args); });
+    case MemberStep::Kind::kWrite:
+      if (args.size() != 1 || !SetProperty(target, step.name, args[0])) return std::nullopt;
+      return Variant();
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -120,20 +147,7 @@ std::vector<std::optional<Variant>> RunMemberSteps(const AutomationObject& objec
     }
     results.resize(steps.size());
   } else {
-    for (const MemberStep& step : steps) {
-      switch (step.kind) {
-        case MemberStep::Kind::kRead:
-          results.push_back(Ask(object, [&](Dispatch& d) { return d.Get(step.name, step.args); }));
-          break;
-        case MemberStep::Kind::kCall:
-          results.push_back(Ask(object, [&](Dispatch& d) { return d.Call(step.name, step.args); }));
-          break;
-        case MemberStep::Kind::kWrite:
-          results.emplace_back();
-          if (SetProperty(object, step.name, step.args[0])) results.back().emplace();
-          break;
-      }
-    }
+    for (const MemberStep& step : steps) results.push_back(RunStepAlone(object, step, results));
   }
   if (!results.empty()) lastCallSucceeded = results.back().has_value();
   return results;
@@ -142,6 +156,8 @@ std::vector<std::optional<Variant>> RunMemberSteps(const AutomationObject& objec
 double NumberOfResult(const std::optional<Variant>& result) { return Settle(AsNumber(result)); }
 
 bool BoolOfResult(const std::optional<Variant>& result) { return Settle(AsBool(result)); }
+
+AutomationObject ObjectOfResult(const std::optional<Variant>& result) { return Settle(AsObject(result)); }
 
 Text VariantToText(const Variant& value) { return Settle(ConvertToText(value)); }
 

@@ -45,6 +45,7 @@ std::vector<std::optional<Variant>> RunMemberSteps(const AutomationObject& objec
                                                    std::span<const MemberStep> steps);
 double NumberOfResult(const std::optional<Variant>& result);
 bool BoolOfResult(const std::optional<Variant>& result);
+AutomationObject ObjectOfResult(const std::optional<Variant>& result);
 
 // The standard conversions; also used for the results above (see variant_conversion.h):
 // empty -> "" and 0; a boolean is its number, true -1 and false 0, also as text ("-1", as the

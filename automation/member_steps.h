@@ -1,7 +1,9 @@
-// Several member operations on one object, done in their order: reads, calls and writes
-// whose arguments do not depend on each other's results. An object that lives in another
-// process may do them all in one request (StepRunner); any other has them done one by one.
-// Either way each step gives what it would have given on its own.
+// Several member operations on one object, done in their order: reads, calls and writes. A
+// step may act on what an earlier step gave instead of the object (a collection's item), and
+// may take an earlier step's result as its last argument (a handler read, then passed on).
+// An object that lives in another process may do them all in one request (StepRunner); any
+// other has them done one by one. Either way each step gives what it would have given on its
+// own.
 #pragma once
 
 #include <optional>
@@ -15,9 +17,26 @@ namespace vesperin {
 
 struct MemberStep {
   enum class Kind { kRead, kCall, kWrite };
+  static constexpr int kNoStep = -1;
   Kind kind;
   std::string_view name;
   std::span<const Variant> args;  // kWrite: the value, alone
+  // An earlier step whose result this step acts on; a result that is no object, a failed
+  // step or a step that is not earlier makes this one fail.
+  int on = kNoStep;
+  // An earlier step whose result follows args; a failed one passes the empty value.
+  int lastArgumentFrom = kNoStep;
+
+  constexpr MemberStep On(int step) const {
+    MemberStep acting = *this;
+    acting.on = step;
+    return acting;
+  }
+  constexpr MemberStep WithResultOf(int step) const {
+    MemberStep taking = *this;
+    taking.lastArgumentFrom = step;
+    return taking;
+  }
 };
 constexpr MemberStep ReadStep(std::string_view name) { return {MemberStep::Kind::kRead, name, {}}; }
 constexpr MemberStep CallStep(std::string_view name, std::span<const Variant> args = {}) {

@@ -805,23 +805,36 @@ function encode(session, value) {
 }
 
 // args: for each step "p" (a write) or "i" (a read or call), the member, the number of its
-// arguments, then those. Each step's reply is a single request's, ending with a zero byte; a
-// step that throws fails alone, as it would have on its own.
+// arguments, the earlier step whose result it acts on and the one whose result it takes as
+// its last argument (-1: none), then its arguments. Each step's reply is a single request's,
+// ending with a zero byte; a step that throws fails alone, as it would have on its own.
 function runSteps(session, object, args) {
   const replies = [];
+  const results = [];
+  const earlier = (k) => isInteger(k) && k >= 0 && k < results.length;
   let i = 0;
   while (i < args.length) {
     const kind = args[i], name = textOf(args[i + 1]), count = ToNumber(args[i + 2]);
-    if (!(isInteger(count) && count >= 0 && i + 3 + count <= args.length)) return '1';
-    const stepArgs = call(arraySlice, args, [i + 3, i + 3 + count]);
-    i += 3 + count;
+    const on = ToNumber(args[i + 3]), from = ToNumber(args[i + 4]);
+    if (!(isInteger(count) && count >= 0 && i + 5 + count <= args.length)) return '1';
+    const stepArgs = call(arraySlice, args, [i + 5, i + 5 + count]);
+    i += 5 + count;
+    let result = MISSING;
+    try {
+      const target = on === -1 ? object : (earlier(on) ? results[on] : undefined);
+      const passed = from === -1 || earlier(from);
+      if (passed && from !== -1) stepArgs[stepArgs.length] = results[from] === MISSING ? undefined : results[from];
+      if (passed && target !== MISSING && isObjectLike(target)) {
+        if (kind === 'p') result = put(target, name, stepArgs[0]) ? undefined : MISSING;
+        else result = invoke(target, name, stepArgs);
+      }
+    } catch (e) {
+      result = MISSING;
+    }
+    results[results.length] = result;
     let reply;
     try {
-      if (kind === 'p') {
-        reply = put(object, name, stepArgs[0]) ? '0e' : '1';
-      } else {
-        reply = encode(session, invoke(object, name, stepArgs));
-      }
+      reply = kind === 'p' ? (result === MISSING ? '1' : '0e') : encode(session, result);
     } catch (e) {
       reply = '1';
     }

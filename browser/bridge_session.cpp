@@ -123,12 +123,15 @@ std::vector<std::optional<Variant>> BridgeSession::RunSteps(const PageRef& targe
   std::vector<std::optional<Variant>> results(steps.size());
   if (!Owns(target) || steps.empty()) return results;
   // Each step as "p" (a write) or "i" (a read or call: the page does whichever the member
-  // takes), its member, its number of arguments and the arguments.
+  // takes), its member, its number of arguments, the earlier steps it acts on and takes its
+  // last argument from (-1 for none), and the arguments.
   std::vector<Variant> args;
   for (const MemberStep& step : steps) {
     args.emplace_back(Text(step.kind == MemberStep::Kind::kWrite ? "p" : "i"));
     args.emplace_back(Text(step.name));
     args.emplace_back(static_cast<int32_t>(step.args.size()));
+    args.emplace_back(static_cast<int32_t>(step.on));
+    args.emplace_back(static_cast<int32_t>(step.lastArgumentFrom));
     args.insert(args.end(), step.args.begin(), step.args.end());
   }
   const uint64_t generation = target.generation;

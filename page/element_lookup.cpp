@@ -1,6 +1,7 @@
 // Element lookup and document content: single elements by kind and position, by name or
 // id, by a point in the view; the page's and an element's text and markup.
 #include <optional>
+#include <vector>
 
 #include "automation/late_bound.h"
 #include "page/collection_walk.h"
@@ -59,11 +60,15 @@ bool PageAutomation::FocusControlByIndex(int32_t index, int32_t kind) {
 }
 
 AutomationObject PageAutomation::GetElementByNameOrId(TextView key) {
-  AutomationObject named = CallObjectMethod(document_, "getElementsByName", {key});
-  // Without an index the collection answers its first element.
-  AutomationObject element = CallObjectMethod(named, "item");
-  named.Clear();
-  if (element.IsEmpty()) element = CallObjectMethod(document_, "getElementById", {key});
+  // The first element of that name (without an index the collection answers its first), else
+  // the one of that ID. Both are asked in one request: the lookup by ID changes nothing, so
+  // asking it when the name found one is not seen.
+  const Variant keyArgument(key);
+  const MemberStep steps[] = {CallStep("getElementsByName", {&keyArgument, 1}), CallStep("item").On(0),
+                              CallStep("getElementById", {&keyArgument, 1})};
+  const std::vector<std::optional<Variant>> found = RunMemberSteps(document_, steps);
+  AutomationObject element = ObjectOfResult(found[1]);
+  if (element.IsEmpty()) element = ObjectOfResult(found[2]);
   return element;
 }
 
@@ -80,12 +85,19 @@ AutomationObject PageAutomation::GetElementAtPoint(int32_t x, int32_t y) {
 void PageAutomation::GetElementInfoAtPoint(int32_t x, int32_t y, Text* url, Text* tagName, Text* innerText,
                                            Text* name, Text* id, Text* href, Text* outerHTML) {
   ProcessPendingEvents();
-  AutomationObject element = CallObjectMethod(document_, "elementFromPoint", {x, y});
+  // The element and each member asked for, in one request.
+  const Variant point[] = {x, y};
+  std::vector<MemberStep> steps = {CallStep("elementFromPoint", point)};
   const std::pair<Text*, std::string_view> outputs[] = {{url, "url"},   {tagName, "tagName"}, {innerText, "innerText"},
                                                         {name, "name"}, {id, "ID"},           {href, "href"},
                                                         {outerHTML, "outerHTML"}};
   for (const auto& [output, member] : outputs) {
-    if (output != nullptr) *output = GetTextProperty(element, member);
+    if (output != nullptr) steps.push_back(ReadStep(member).On(0));
+  }
+  const std::vector<std::optional<Variant>> read = RunMemberSteps(document_, steps);
+  std::size_t next = 1;
+  for (const auto& [output, member] : outputs) {
+    if (output != nullptr) *output = TextOfResult(read[next++]);
   }
 }
 

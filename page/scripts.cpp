@@ -71,12 +71,18 @@ void PageAutomation::RunScript(TextView code, int32_t language) {
   CallMethod(GetObjectProperty(document_, "parentWindow"), "execScript", {code, languageName});
 }
 
-bool FireEventWithHandler(const AutomationObject& element, TextView eventName, const Variant& handler) {
-  return CallBoolMethod(element, "FireEvent", {eventName, handler});
+void AppendFireEvent(std::vector<MemberStep>& steps, const Variant& eventName) {
+  const int handler = static_cast<int>(steps.size());
+  const Text* text = eventName.As<Text>();
+  const TextView name = text != nullptr ? TextView(*text) : TextView();
+  steps.insert(steps.end(), {ReadStep(name), CallStep("FireEvent", {&eventName, 1}).WithResultOf(handler)});
 }
 
 bool PageAutomation::FireElementEvent(const AutomationObject& element, TextView eventName) {
-  return FireEventWithHandler(element, eventName, GetVariantProperty(element, eventName));
+  const Variant name(eventName);
+  std::vector<MemberStep> steps;
+  AppendFireEvent(steps, name);
+  return BoolOfResult(RunMemberSteps(element, steps).back());
 }
 
 void PageAutomation::LabelAllControls() {

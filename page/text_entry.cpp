@@ -93,15 +93,15 @@ bool FillTextEntry(PageAutomation& page, const TextEntryFamily& family, TextView
   asks.insert(asks.end(), {ReadStep("readOnly"), CallStep("matches", {&disabledState, 1}), ReadStep("maxLength")});
   const std::vector<std::optional<Variant>> told = RunMemberSteps(field, asks);
   const std::optional<Text> typed = TypedValue(told[firstAsk], told[firstAsk + 1], told[firstAsk + 2], value);
-  // The write, and the click handler read for the click event, which comes whether or not
-  // the field took the value.
+  // The write, then the click event with the click handler, which comes whether or not the
+  // field took the value.
   const Variant typedValue = typed ? Variant(*typed) : Variant();
+  const Variant clickEvent(Text("onclick"));
   std::vector<MemberStep> writes;
   if (typed) writes.push_back(WriteStep("value", typedValue));
-  if (asUser) writes.push_back(ReadStep("onclick"));
+  if (asUser) AppendFireEvent(writes, clickEvent);
   const std::vector<std::optional<Variant>> done = RunMemberSteps(field, writes);
   const bool written = typed.has_value() && done.front().has_value();
-  if (asUser) FireEventWithHandler(field, "onclick", done.back().value_or(Variant()));
   return written;
 }
 

@@ -1,4 +1,5 @@
 // Reading, writing and calling members of page values through the automation protocol.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,67 @@ TEST_F(MemberAccessTest, StepsInOneRequestGiveWhatEachGivesAlone) {
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(GetTextProperty(*form, "name"), "first");  // a live handle
   EXPECT_EQ(PageEval("document.getElementById('box').value"), "\"steps\"");
+}
+
+// Hands every member access to another object, without running steps itself: steps on it
+// are done one by one.
+class Forwarding final : public Dispatch {
+ public:
+  explicit Forwarding(AutomationObject inner) : inner_(std::move(inner)) {}
+  std::optional<Variant> Get(std::string_view name, std::span<const Variant> args) override {
+    return inner_.get()->Get(name, args);
+  }
+  bool Put(std::string_view name, const Variant& value) override { return inner_.get()->Put(name, value); }
+  std::optional<Variant> Call(std::string_view name, std::span<const Variant> args) override {
+    return inner_.get()->Call(name, args);
+  }
+
+ private:
+  AutomationObject inner_;
+};
+
+TEST_F(MemberAccessTest, StepsOnEarlierResultsGiveTheSameInOneRequestAndOneByOne) {
+  // A collection and its item; a read on a text (no object) and on a failed step; a method
+  // given an earlier result (a handle, then a failed step's empty value) as its last
+  // argument; references to steps that are not earlier.
+  const Variant name("n1"), id("box"), selector("#box"), pattern("*");
+  const MemberStep steps[] = {
+      CallStep("getElementsByName", {&name, 1}),               // 0
+      CallStep("item").On(0),                                  // 1: the box
+      ReadStep("value").On(1),                                 // 2: "v1"
+      ReadStep("length").On(2),                                // 3: a text is no object
+      ReadStep("noSuchMember"),                                // 4: fails
+      ReadStep("id").On(4),                                    // 5: acts on a failed step
+      CallStep("contains").WithResultOf(1),                    // 6: document.contains(box)
+      CallStep("getElementById", {&id, 1}).WithResultOf(4),    // 7: the extra argument is empty
+      CallStep("querySelector", {&selector, 1}).On(7),          // 8: no descendant matches
+      ReadStep("tagName").On(9),                               // 9: not an earlier step
+      CallStep("matches", {&pattern, 1}).On(1).WithResultOf(12),  // 10: not an earlier step
+  };
+  const auto* requests = dynamic_cast<const ItemReader*>(document_.get());
+  ASSERT_NE(requests, nullptr);
+  const uint64_t before = requests->RequestSerial();
+  const std::vector<std::optional<Variant>> together = RunMemberSteps(document_, steps);
+  EXPECT_EQ(requests->RequestSerial(), before + 1);
+  const AutomationObject forwarding(std::make_shared<Forwarding>(document_));
+  const std::vector<std::optional<Variant>> alone = RunMemberSteps(forwarding, steps);
+  ASSERT_EQ(together.size(), std::size(steps));
+  ASSERT_EQ(alone.size(), std::size(steps));
+  for (const auto* results : {&together, &alone}) {
+    SCOPED_TRACE(results == &together ? "one request" : "one by one");
+    const AutomationObject box = ObjectOfResult((*results)[1]);
+    EXPECT_EQ(GetTextProperty(box, "id"), "box");
+    EXPECT_EQ(TextOfResult((*results)[2]), "v1");
+    EXPECT_FALSE((*results)[3].has_value());
+    EXPECT_FALSE((*results)[4].has_value());
+    EXPECT_FALSE((*results)[5].has_value());
+    EXPECT_TRUE(BoolOfResult((*results)[6]));
+    EXPECT_EQ(GetTextProperty(ObjectOfResult((*results)[7]), "id"), "box");
+    ASSERT_TRUE((*results)[8].has_value());
+    EXPECT_TRUE((*results)[8]->IsEmpty());
+    EXPECT_FALSE((*results)[9].has_value());
+    EXPECT_FALSE((*results)[10].has_value());
+  }
 }
 
 TEST_F(MemberAccessTest, ReleasedHandlesFreeTheirEntries) {
