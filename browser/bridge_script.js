@@ -474,12 +474,17 @@ function putResolved(object, member, value) {
 // once per prototype. Elements of this world have no own properties (the bridge never makes
 // any), except those whose interface gives them some: forms (their controls by name and
 // position), selects (their options by position), and embedded objects; those are looked at
-// one by one.
+// one by one, a select only for a name that a position can have: listing its own names costs
+// more than all else a walk does with it.
 const NOT_FOUND = freeze({});
 const OWN_MAY_MATCH = freeze({});
 const NO_ARGUMENTS = freeze([]);
 const MAY_HAVE_OWN = [HTMLFormElement.prototype, HTMLSelectElement.prototype, HTMLObjectElement.prototype,
                       HTMLEmbedElement.prototype];
+const OWN_POSITIONS_ONLY = HTMLSelectElement.prototype;
+// Their own members are elements (a form's controls by name and position, a select's options
+// by position): they can hide a member of the prototypes, but never read as a text.
+const OWN_MEMBERS_ARE_ELEMENTS = [HTMLFormElement.prototype, HTMLSelectElement.prototype];
 const isPrototypeOf = Object.prototype.isPrototypeOf;
 const resolvedByPrototype = new NewWeakMap();
 
@@ -490,10 +495,30 @@ function prototypeEntry(object, prototype) {
     for (let i = 0; i < MAY_HAVE_OWN.length && !mayHaveOwn; i++) {
       mayHaveOwn = call(isPrototypeOf, MAY_HAVE_OWN[i], [object]);
     }
-    entry = { byName: new NewMap(), mayHaveOwn };
+    const ownPositionsOnly = mayHaveOwn && call(isPrototypeOf, OWN_POSITIONS_ONLY, [object]);
+    let ownMembersAreElements = false;
+    for (let i = 0; i < OWN_MEMBERS_ARE_ELEMENTS.length && !ownMembersAreElements; i++) {
+      ownMembersAreElements = call(isPrototypeOf, OWN_MEMBERS_ARE_ELEMENTS[i], [object]);
+    }
+    entry = { byName: new NewMap(), mayHaveOwn, ownPositionsOnly, ownMembersAreElements };
     call(weakSet, resolvedByPrototype, [prototype, entry]);
   }
   return entry;
+}
+
+// Whether a name is one that a position has ("0", "12").
+function isPositionName(name) {
+  if (name.length === 0) return false;
+  for (let i = 0; i < name.length; i++) {
+    const c = call(charCodeAt, name, [i]);
+    if (c < 0x30 || c > 0x39) return false;
+  }
+  return true;
+}
+
+// Whether an own name of an object with this prototype entry may match name.
+function ownNameMayMatch(entry, name) {
+  return entry.mayHaveOwn && (!entry.ownPositionsOnly || isPositionName(name));
 }
 
 // name must not be "tags" in any letter case: that member depends on the object.
@@ -504,7 +529,7 @@ function resolveForItem(object, name, ownNamesKept) {
   const prototype = getPrototypeOf(object);
   if (prototype === null) return resolve(object, name);
   const entry = prototypeEntry(object, prototype);
-  if (entry.mayHaveOwn) {
+  if (ownNameMayMatch(entry, name)) {
     let ownNames = ownNamesKept !== undefined ? call(mapGet, ownNamesKept, [object]) : undefined;
     if (ownNames === undefined) {
       ownNames = namesOf(object);
@@ -530,7 +555,24 @@ function resolveForItem(object, name, ownNamesKept) {
 // byPrototype: whether the member may be resolved once per prototype (not so for a
 // collection's own members, which its items' names can shadow).
 function memberRun(name, ownNamesKept, byPrototype = lower(name) !== 'tags') {
-  return { name, byPrototype, resolved: new NewMap(), ownNamesKept };
+  return { name, byPrototype, resolved: new NewMap(), ownNamesKept, onlyOwnByPrototype: new NewMap() };
+}
+
+// Whether an item whose own members are all elements can have a member of the run's name
+// only as an own one: a read of it then gives an element or fails, so no kind accepts it.
+// Known once per prototype, without listing the item's own names (a form's run to thousands).
+function onlyOwnMayHold(item, run) {
+  const prototype = getPrototypeOf(item);
+  if (prototype === null || !prototypeEntry(item, prototype).ownMembersAreElements) return false;
+  let onlyOwn = run.onlyOwnByPrototype.get(prototype);
+  if (onlyOwn === undefined) {
+    const key = lower(run.name);
+    onlyOwn = suppliedMember(item, key, true) === undefined && suppliedMember(item, key, false) === undefined &&
+              !reflectHas(prototype, run.name) &&
+              findNameIgnoringCase(prototype, run.name, prototypeNamesOf(prototype)) === undefined;
+    run.onlyOwnByPrototype.set(prototype, onlyOwn);
+  }
+  return onlyOwn;
 }
 
 function memberOf(item, run) {
@@ -538,7 +580,7 @@ function memberOf(item, run) {
   if (prototype === null) return resolve(item, run.name);
   let member = run.resolved.get(prototype);
   if (member === undefined) {
-    if (prototypeEntry(item, prototype).mayHaveOwn) {
+    if (ownNameMayMatch(prototypeEntry(item, prototype), run.name)) {
       member = OWN_MAY_MATCH;
     } else {
       member = resolveForItem(item, run.name);
@@ -704,7 +746,7 @@ function readItems(session, collection, args) {
     let type;
     if (ofKind !== null) {
       // The first member is "type".
-      type = itemValue(item, runs[0]);
+      type = onlyOwnMayHold(item, runs[0]) ? FAILED : itemValue(item, runs[0]);
       if (!ofKind(type)) {
         records[records.length] = '2';
         continue;

@@ -28,13 +28,15 @@ Text Joined(const TextList& list) {
 }
 
 // Every kind of control in mixed letter case, links, images, CITE elements with and without
-// element children, a select with no options, values of odd shapes.
+// element children, a select with no options, values of odd shapes, a form whose control
+// named "Type" is its own member of that name.
 constexpr const char* kMixedPage = R"html(<html><body>
 <form name="f"><input type="TEXT" name="t1" value="v1"><input type="radio" name="r1" value="rv" checked>
 <input type="Checkbox" name="c1" id="cid"><input type="submit" value="Go"><button name="b1">Press</button>
 <input type="image" src="/img/a.png" onclick="document.title = 'image'"><select name="s1"><option>one<option>two</select>
 <select name="empty"></select><select multiple name="m"><option>x</select><textarea name="ta">text</textarea>
 <input type="password" name="pw"><input type="file" name="up"><input type="number" id="num" value="">
+<input type="text" name="Type" value="named type">
 </form>
 <a href="/one" id="a1">第一</a><a href="/two">two</a><a name="anchor">no address</a><a href="/one">again</a>
 <img src="/img/a.png"><img src="/img/b.png"><img src="/img/a.png"><img>
@@ -45,9 +47,10 @@ constexpr const char* kMixedPage = R"html(<html><body>
 std::vector<Text> ReadEverything(const AutomationObject& document, bool readAhead) {
   SetReadAhead(readAhead);
   static constexpr CollectionSource kAll[] = {Tag("*")};
-  // Texts, numbers (NaN among them), booleans, objects, members that are missing.
-  static constexpr std::string_view kReads[] = {"tagName", "type",  "value",    "checked", "tabIndex",
-                                                "style",   "title", "nothing", "valueAsNumber", "ID"};
+  // Texts, numbers (NaN among them), booleans, objects, members that are missing, a position
+  // (a form's first control, a select's first option).
+  static constexpr std::string_view kReads[] = {"tagName", "type",  "value",   "checked",       "tabIndex",
+                                                "style",   "title", "nothing", "valueAsNumber", "ID", "0"};
   const WalkPlan plan{.sources = kAll, .filter = std::nullopt, .reads = kReads};
   std::vector<Text> read;
   Walk(document, plan, [&](ElementVisit& visit) {
