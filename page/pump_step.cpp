@@ -1,11 +1,30 @@
 #include "page/pump_step.h"
 
+#include <chrono>
+
 #include "platform/message_queue.h"
 
 namespace vesperin {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Asking the toolkit whether input waits polls every source it watches, which costs more than
+// a walk's whole visit of an element; so a run of steps asks it at most this often. Toolkit
+// input comes when it comes: a step that does not ask leaves it to a step a moment later.
+// The queue's own messages are looked for at every step.
+constexpr std::chrono::microseconds kToolkitAskInterval{1000};
+
+}  // namespace
 
 bool PumpStep() {
-  if (!GetInputState()) return false;
+  if (!MessagesWaiting()) {
+    thread_local Clock::time_point nextToolkitAsk;
+    const Clock::time_point now = Clock::now();
+    if (now < nextToolkitAsk) return false;
+    nextToolkitAsk = now + kToolkitAskInterval;
+    if (!GetInputState()) return false;
+  }
   ProcessPendingEvents();
   return true;
 }

@@ -4,8 +4,9 @@
 
 namespace vesperin {
 
-// Dispatches the waiting messages when the queue reports input; otherwise does nothing.
-// True when it dispatched (a handler may have changed the page).
+// Dispatches the waiting messages when the queue holds any or the toolkit has input pending
+// (the toolkit is asked at most once a millisecond); otherwise does nothing. True when it
+// dispatched (a handler may have changed the page).
 bool PumpStep();
 
 }  // namespace vesperin

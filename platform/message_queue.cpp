@@ -78,6 +78,8 @@ void PostQuitMessage() { Queue().messages.push_back({QueuedMessage::Kind::Quit, 
 
 bool GetInputState() { return !Queue().messages.empty() || ToolkitInputPending(); }
 
+bool MessagesWaiting() { return !Queue().messages.empty(); }
+
 void ProcessPendingEvents() {
   for (int i = 0; i < kMaxPollsPerPump && ToolkitInputPending(); ++i) PollToolkit(false);
   auto& q = Queue();

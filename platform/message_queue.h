@@ -19,6 +19,8 @@ void PostQuitMessage();
 
 // True when messages wait in the queue or the toolkit has input pending.
 bool GetInputState();
+// True when messages wait in the queue; the toolkit is not asked.
+bool MessagesWaiting();
 // Dispatches each waiting message; stops at an empty queue or before a quit message.
 void ProcessPendingEvents();
 // Dispatches messages until a quit message is reached.

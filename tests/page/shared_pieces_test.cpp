@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "automation/late_bound.h"
@@ -15,6 +16,7 @@
 #include "page/kind_filter.h"
 #include "page/number_labels.h"
 #include "page/out_of_range_message.h"
+#include "page/pump_step.h"
 #include "platform/message_queue.h"
 #include "text/code_page.h"
 #include "text/text_helpers.h"
@@ -97,6 +99,37 @@ TEST(CollectionWalk, WithoutPumpingLeavesMessagesQueued) {
   EXPECT_EQ(dispatched, 0);
   ProcessPendingEvents();
   EXPECT_EQ(dispatched, 2);
+}
+
+TEST(PumpStep, RunsQueuedMessagesAtOnceAndToolkitInputWhenItAsks) {
+  // A toolkit with one input event, which a poll turns into a message.
+  bool toolkitInput = false;
+  int asked = 0;
+  std::vector<std::string> ran;
+  InstallEventSource({[&] {
+                        ++asked;
+                        return toolkitInput;
+                      },
+                      [&](bool) {
+                        if (!toolkitInput) return;
+                        toolkitInput = false;
+                        PostMessageToQueue([&ran] { ran.push_back("input"); });
+                      }});
+  // Queued messages run at every step, whether or not the toolkit is asked.
+  for (int i = 0; i < 3; ++i) {
+    PostMessageToQueue([&ran] { ran.push_back("queued"); });
+    EXPECT_TRUE(PumpStep());
+  }
+  EXPECT_EQ(ran, (std::vector<std::string>(3, "queued")));
+  // Toolkit input is taken by a later step, once the toolkit is asked again.
+  toolkitInput = true;
+  const int askedBefore = asked;
+  while (!PumpStep()) {
+  }
+  EXPECT_GT(asked, askedBefore);
+  EXPECT_FALSE(toolkitInput);
+  EXPECT_EQ(ran.back(), "input");
+  InstallEventSource({});
 }
 
 TEST(CollectionWalk, AnEmptyHandleIsAnEmptyCollection) {
