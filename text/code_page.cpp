@@ -110,14 +110,32 @@ class TwoByteTable {
   std::vector<char16_t> units_;
 };
 
+// Whether every byte is below 0x80: such a text is the same in UTF-8 and in the code page.
+bool IsAscii(std::string_view bytes) {
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  for (; end - p >= 8; p += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, p, sizeof eight);
+    if (eight & 0x8080808080808080ULL) return false;
+  }
+  for (; p < end; ++p) {
+    if (static_cast<unsigned char>(*p) >= 0x80) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
+// Most texts of a page are ASCII; they need no conversion.
 Text FromUtf8(std::string_view utf8) {
+  if (IsAscii(utf8)) return Text(utf8);
   thread_local Converter converter(kCodePage, "UTF-8");
   return converter.Convert(utf8, 1, kCodePageReplacement);
 }
 
 std::string ToUtf8(TextView text) {
+  if (IsAscii(text)) return std::string(text);
   thread_local Converter converter("UTF-8", kCodePage);
   return converter.Convert(text, 1, kUtf8Replacement);
 }

@@ -33,6 +33,29 @@ TEST(CodePage, InvalidInputBecomesReplacementNotLoss) {
   EXPECT_EQ(ToUtf16("\x81"), std::u16string(1, char16_t{0xFFFD}));
 }
 
+TEST(CodePage, AsciiAroundOtherCharactersConvertsAtEveryPlace) {
+  // A character outside ASCII, or a bad byte, before, inside and after runs of ASCII of
+  // every length around a word of eight.
+  for (std::size_t before = 0; before <= 17; ++before) {
+    for (const char* other : {"中", "😀", "\xC3"}) {
+      const std::string ascii(before, 'a');
+      const std::string utf8 = ascii + other + ascii;
+      SCOPED_TRACE(utf8);
+      const Text converted = FromUtf8(utf8);
+      if (std::string_view(other) == "\xC3") {
+        EXPECT_EQ(converted, ascii + "?" + ascii);
+      } else {
+        EXPECT_EQ(ToUtf8(converted), utf8);
+        EXPECT_EQ(converted.size(), utf8.size() - std::string_view(other).size() + (other[0] == '\xE4' ? 2 : 4));
+      }
+      EXPECT_EQ(FromUtf8(ascii), ascii);
+      EXPECT_EQ(ToUtf8(ascii), ascii);
+    }
+  }
+  // The invalid bytes of the code page are not ASCII either.
+  EXPECT_EQ(ToUtf8("abcdefgh\xFF"), "abcdefgh\xEF\xBF\xBD");
+}
+
 TEST(CodePage, LargeTextConvertsWholly) {
   Text big;
   for (int i = 0; i < 100000; ++i) big += "中a";
