@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -30,7 +31,12 @@ namespace {
 using namespace vesperin;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRepeats = 9;
+// Runs of each operation; VESPERIN_FAMILIES_REPEATS sets another number (more for a steadier
+// figure on a busy machine).
+int Repeats() {
+  const char* given = std::getenv("VESPERIN_FAMILIES_REPEATS");
+  return given != nullptr && std::atoi(given) > 0 ? std::atoi(given) : 9;
+}
 
 // Inputs of every kind in mixed letter case, one BUTTON element in 20; the last text box is
 // named "lastBox", the last button (an INPUT) is captioned and named "Last".
@@ -134,7 +140,7 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// The two in turn, kRepeats times: their medians and the median of the ratios pair by pair,
+// The two in turn, Repeats() times: their medians and the median of the ratios pair by pair,
 // which holds when a shared machine's speed drifts during the run.
 struct Timing {
   double library;
@@ -143,7 +149,7 @@ struct Timing {
 };
 Timing TimePairs(const std::function<void()>& library, const std::function<void()>& inPage) {
   std::vector<double> libraryMs, inPageMs, ratios;
-  for (int r = 0; r < kRepeats; ++r) {
+  for (int r = 0, repeats = Repeats(); r < repeats; ++r) {
     libraryMs.push_back(ElapsedMs(library));
     inPageMs.push_back(ElapsedMs(inPage));
     ratios.push_back(libraryMs.back() / inPageMs.back());
@@ -209,7 +215,7 @@ int main(int argc, char** argv) {
   const DocumentWindows windows(0, [&bridge] { return MakeDocumentObject(bridge); });
   const WindowHandle control = windows.control();
   std::printf("reading ahead: %s; %d runs of each, in turn with the in-page script; medians, and the\n"
-              "median of the ratios pair by pair\n", live ? "off" : "on", kRepeats);
+              "median of the ratios pair by pair\n", live ? "off" : "on", Repeats());
   bool agree = true;
   for (int inputs : {1000, 10000}) {
     if (live && inputs > 1000) break;  // minutes per operation
