@@ -65,7 +65,10 @@ class BridgeSession : public std::enable_shared_from_this<BridgeSession> {
                   const Text& value);
   // Sends the queued writes now, when there are any.
   void FlushWrites();
-  static constexpr std::size_t kWritesPerRequest = 16384;
+  // Each batch costs a large page one layout before its next answer, so batches are large:
+  // as many writes as two runs of a walk's reads give, which the page applies in a small part
+  // of the channel's bound.
+  static constexpr std::size_t kWritesPerRequest = 65536;
   // Requests sent so far.
   uint64_t serial() const { return serial_; }
 
