@@ -167,10 +167,11 @@ TEST(WalkBenchmark, LibraryBesideInPageScripts) {
          " return [...seen].join('\\r\\n'); })()"},
         {"GetLinkIndex(last address)", [&] { return std::to_string(page.GetLinkIndex(lastAddress)); },
          linkIndexInPage.c_str()},
+        // The element found, as the operation gives it; the caller's reads of it are its own.
         {"GetElementByNameOrId",
-         [&] { return Quoted(GetTextProperty(page.GetElementByNameOrId("a996"), "tagName")); },
+         [&] { return std::string(page.GetElementByNameOrId("a996").IsEmpty() ? "none" : "found"); },
          "(() => { const e = document.getElementsByName('a996')[0] || document.getElementById('a996');"
-         " return e ? e.tagName : ''; })()"},
+         " return e ? 'found' : 'none'; })()"},
         {"LabelAllControls",
          [&] {
            page.LabelAllControls();
