@@ -27,6 +27,7 @@ const getPrototypeOf = Object.getPrototypeOf;
 const getOwnPropertyNames = Object.getOwnPropertyNames;
 const defineProperty = Object.defineProperty;
 const freeze = Object.freeze;
+const isPrototypeOf = Object.prototype.isPrototypeOf;
 const isObjectIs = Object.is;
 const ToString = String;
 const ToNumber = Number;
@@ -88,8 +89,15 @@ function isEventTarget(value) {
 }
 // Collections the bridge makes answer item() themselves.
 const bridgeCollections = new NewWeakSet();
+const nodeListPrototype = NodeList.prototype;
+const htmlCollectionPrototype = HTMLCollection.prototype;
 function hasNativeItem(value) {
   if (!isObjectLike(value) || isWindow(value) || call(weakSetHas, bridgeCollections, [value])) return false;
+  // The engine's own lists have both by their interface; asking one its length would count
+  // it through (a list by name searches the whole document).
+  if (call(isPrototypeOf, nodeListPrototype, [value]) || call(isPrototypeOf, htmlCollectionPrototype, [value])) {
+    return true;
+  }
   try { return typeof value.item === 'function' && typeof value.length === 'number'; } catch (e) { return false; }
 }
 
@@ -485,7 +493,6 @@ const OWN_POSITIONS_ONLY = HTMLSelectElement.prototype;
 // Their own members are elements (a form's controls by name and position, a select's options
 // by position): they can hide a member of the prototypes, but never read as a text.
 const OWN_MEMBERS_ARE_ELEMENTS = [HTMLFormElement.prototype, HTMLSelectElement.prototype];
-const isPrototypeOf = Object.prototype.isPrototypeOf;
 const resolvedByPrototype = new NewWeakMap();
 
 function prototypeEntry(object, prototype) {
