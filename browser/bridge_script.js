@@ -713,6 +713,21 @@ function mayPassKey(tests, values, position, key, keyPosition) {
 // stop, an item of the kind before it is sent as passed over, without its members: one before
 // the position, or one that no key test can pass; the first that may pass ends the run as the
 // position does.
+// Items passed over in a row with the same mark ("2" or "3") go as one record: the mark, then
+// their number when there are more than one.
+function passedOverRun(records) { return { records, mark: '', length: 0 }; }
+function passOver(run, mark) {
+  if (run.mark !== mark) {
+    endPassedOver(run);
+    run.mark = mark;
+  }
+  run.length++;
+}
+function endPassedOver(run) {
+  if (run.length > 0) run.records[run.records.length] = run.length === 1 ? run.mark : run.mark + run.length;
+  run.length = 0;
+}
+
 function readItems(session, collection, args) {
   const first = ToNumber(args[0]);
   let count = ToNumber(args[1]);
@@ -738,6 +753,7 @@ function readItems(session, collection, args) {
   }
   // A collection of the engine answers item(i) as its indexed property i.
   const indexed = hasNativeItem(collection);
+  const passedOver = passedOverRun(records);
   let size = 0;
   let read = 0;
   for (let i = first; i < first + count && (read === 0 || size < ITEMS_REPLY_LIMIT); i++, read++) {
@@ -746,6 +762,7 @@ function readItems(session, collection, args) {
     // An item's position, as the walk counts it: among those of the kind, or its place.
     const position = ofKind === null ? i + 1 : counted + 1;
     if (!isObjectLike(item)) {
+      endPassedOver(passedOver);
       records[records.length] = '0';
       if (position === stopAt && ofKind === null) { read++; break; }
       continue;
@@ -755,24 +772,25 @@ function readItems(session, collection, args) {
       // The first member is "type".
       type = onlyOwnMayHold(item, runs[0]) ? FAILED : itemValue(item, runs[0]);
       if (!ofKind(type)) {
-        records[records.length] = '2';
+        passOver(passedOver, '2');
         continue;
       }
       counted = position;
     }
     let stops = position === stopAt;
     if (!stops && stopAt > 0 && keyTests === null) {
-      records[records.length] = '3';
+      passOver(passedOver, '3');
       continue;
     }
     for (let m = 0; m < runs.length; m++) values[m] = m === 0 && ofKind !== null ? type : itemValue(item, runs[m]);
     if (!stops && keyTests !== null) {
       if (!mayPassKey(keyTests, values, position, key, keyPosition)) {
-        records[records.length] = '3';
+        passOver(passedOver, '3');
         continue;
       }
       stops = true;
     }
+    endPassedOver(passedOver);
     records[records.length] = stops ? 'h' + store(session, item) : '1';
     for (let m = 0; m < runs.length; m++) {
       const record = valueRecord(values[m]);
@@ -781,6 +799,7 @@ function readItems(session, collection, args) {
     }
     if (stops) { read++; break; }
   }
+  endPassedOver(passedOver);
   records[records.length] = '';
   // The count goes first: with the length, its record follows the count.
   return '0r' + read + '\0' + call(arrayJoin, records, ['\0']);

@@ -201,8 +201,8 @@ namespace vesperin {
 std::optional<ItemReader::Rows> ParseItems(std::string_view rest, std::size_t memberCount, bool withLength,
                                            int64_t* stopHandleId) {
   // "0r", the number of items, the length when asked for, then records that each end with a zero byte: a presence mark
-  // per item ("1", "0", "2", "3" or "h"), then, for an item that is there, one value per member. Texts inside
-  // never hold a zero byte.
+  // per item ("1", "0", "2", "3" or "h"; "2" and "3" with a number stand for that many items), then, for an item
+  // that is there, one value per member. Texts inside never hold a zero byte.
   if (rest.substr(0, 2) != "0r") return std::nullopt;
   rest.remove_prefix(2);
   auto next = [&]() -> std::optional<std::string_view> {
@@ -225,6 +225,20 @@ std::optional<ItemReader::Rows> ParseItems(std::string_view rest, std::size_t me
   for (int32_t i = 0; i < rows.count; ++i) {
     std::optional<std::string_view> presence = next();
     if (!presence) return std::nullopt;
+    // "2" or "3" and a number: that many items in a row passed over alike (see below).
+    if (presence->size() > 1 && (presence->front() == '2' || presence->front() == '3')) {
+      int32_t inRow = 0;
+      auto [rowEnd, rowError] = std::from_chars(presence->data() + 1, presence->data() + presence->size(), inRow);
+      if (rowError != std::errc() || rowEnd != presence->data() + presence->size() || inRow < 2 ||
+          inRow > rows.count - i) {
+        return std::nullopt;
+      }
+      rows.present.insert(rows.present.end(), static_cast<std::size_t>(inRow), true);
+      rows.passedOver.insert(rows.passedOver.end(), static_cast<std::size_t>(inRow), presence->front() == '3');
+      rows.values.resize(rows.values.size() + static_cast<std::size_t>(inRow) * memberCount);
+      i += inRow - 1;
+      continue;
+    }
     // "h" and a handle id: the item a stop asked for, the run's last, its members sent as for "1".
     if (presence->starts_with('h')) {
       int64_t id = 0;
