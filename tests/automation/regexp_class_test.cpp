@@ -346,7 +346,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Each attempt scans to the line end and there is an attempt at every "a": past
         // the time budget, on bytes and on UTF-16.
         FailedCallCase{"quadratic_search_on_bytes", "a.*c", kGlobal, RepeatedAb(1 << 20) + "\nc", true},
-        FailedCallCase{"quadratic_search_on_utf16", "a[^\\n]*c", kGlobal, RepeatedAb(1 << 20) + "\nc", true}),
+        FailedCallCase{"quadratic_search_on_utf16", "a[^\\n]*c", kGlobal, RepeatedAb(1 << 20) + "\nc", true},
+        // The same with a lazy run, which the bytes match without the engine.
+        FailedCallCase{"quadratic_lazy_search_on_bytes", "a(.*?)c", kGlobal, RepeatedAb(1 << 20) + "\nc", true}),
     [](const ::testing::TestParamInfo<FailedCallCase>& p) { return p.param.name; });
 
 // A call of a member that is no method reads the property, or writes it with one argument.
