@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "automation/dispatch.h"
 #include "automation/variant_conversion.h"
@@ -144,6 +145,13 @@ double NumberOfResult(const std::optional<Variant>& result) { return Settle(AsNu
 bool BoolOfResult(const std::optional<Variant>& result) { return Settle(AsBool(result)); }
 
 Text VariantToText(const Variant& value) { return Settle(ConvertToText(value)); }
+
+Text VariantToText(Variant&& value) {
+  SharedText* text = std::get_if<SharedText>(&value.value);
+  if (text == nullptr) return VariantToText(std::as_const(value));
+  lastCallSucceeded = true;
+  return std::move(*text).Take();
+}
 
 double VariantToNumber(const Variant& value) { return Settle(ConvertToNumber(value)); }
 
