@@ -41,6 +41,19 @@ __attribute__((target("avx2"))) std::size_t PairInBlocks(const char* data, std::
   return at;
 }
 
+__attribute__((target("avx2"))) std::size_t ByteInBlocks(const char* data, std::size_t from, std::size_t last,
+                                                        FoldedByte byte, bool& found) {
+  std::size_t at = from;
+  for (; at + kBlock <= last + 1; at += kBlock) {
+    const uint32_t places = FittingPlaces(data + at, byte);
+    if (places != 0) {
+      found = true;
+      return at + static_cast<std::size_t>(std::countr_zero(places));
+    }
+  }
+  return at;
+}
+
 __attribute__((target("avx2"))) std::size_t ByteOrStopInBlocks(const char* data, std::size_t from, std::size_t size,
                                                               FoldedByte byte, char stop, bool& found) {
   const FoldedByte stopByte{0, 0, static_cast<unsigned char>(stop)};
@@ -74,6 +87,21 @@ std::size_t FindBytePair(TextView text, std::size_t from, std::size_t last, Fold
 #endif
   for (; at <= last; ++at) {
     if (Fits(text.data() + at, first) && Fits(text.data() + at, second)) return at;
+  }
+  return TextView::npos;
+}
+
+std::size_t FindByte(TextView text, std::size_t from, std::size_t last, FoldedByte byte) {
+  std::size_t at = from;
+#ifdef VESPERIN_BLOCK_SCAN
+  if (HasBlockUnit()) {
+    bool found = false;
+    at = ByteInBlocks(text.data(), from, last, byte, found);
+    if (found) return at;
+  }
+#endif
+  for (; at <= last; ++at) {
+    if (Fits(text.data() + at, byte)) return at;
   }
   return TextView::npos;
 }

@@ -21,6 +21,10 @@ struct FoldedByte {
 // characters.
 std::size_t FindBytePair(TextView text, std::size_t from, std::size_t last, FoldedByte first, FoldedByte second);
 
+// The first place p, from <= p <= last, where one byte fits; npos when none. For a byte rare
+// enough in the text that the places it finds cost less than comparing a second byte.
+std::size_t FindByte(TextView text, std::size_t from, std::size_t last, FoldedByte byte);
+
 // The first place p at or after `from` where `byte` (of offset 0) fits or that holds `stop`;
 // npos when none.
 std::size_t FindByteOrStop(TextView text, std::size_t from, FoldedByte byte, char stop);

@@ -98,6 +98,12 @@ TEST_P(BytesAndUtf16, GiveTheSameResults) {
   }
 }
 
+std::string Repeated(const std::string& piece, int times) {
+  std::string out;
+  for (int k = 0; k < times; ++k) out += piece;
+  return out;
+}
+
 const std::string kSmiley = "😀"_cp;               // 94 39 FC 36: four bytes, two UTF-16 units
 const std::string kFourByte = "\x95\x32\x82\x36";  // U+20000, with the digits 2 and 6 inside
 const std::string kTwoUnitPair = "\xFE\x51";     // a two-byte character outside the BMP
@@ -156,7 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
         SameResultsCase{"lazy_runs_ignoring_case", "WRITE(.*?)X.+?", kHarvest, "write1x write2Xy wRiTe\rxz"_cp,
                         true, 3},
         SameResultsCase{"lazy_runs_across_cr_and_characters", "<(.*?)>", kPlain, "<中\r文> <\n> <>"_cp, true, 2},
-        SameResultsCase{"lazy_runs_next_to_each_other", "a.*?.+?b", kPlain, "ab aab a中b"_cp, true, 2}),
+        SameResultsCase{"lazy_runs_next_to_each_other", "a.*?.+?b", kPlain, "ab aab a中b"_cp, true, 2},
+        // Every byte of the prefix common in the text: found by two bytes at their distance.
+        SameResultsCase{"prefix_of_common_bytes", "ab(.*?)c", kPlain, Repeated("ba a b ", 200) + "ab中c ab\nc abc"_cp,
+                        true, 2}),
     [](const ::testing::TestParamInfo<SameResultsCase>& p) { return p.param.name; });
 
 TEST(BytesAndUtf16, RandomTextsGiveTheSameResults) {
