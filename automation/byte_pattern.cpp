@@ -127,7 +127,7 @@ BytePattern::Search BytePattern::FindMatches(TextView text, bool global) const {
     if (rc == PCRE2_ERROR_CALLOUT) return Search{Outcome::kFailed, MatchList()};
     if (rc <= 0) return leftToUtf16;  // a limit reached, or no memory
     boundaries.assign(ovector, ovector + ovectorLength);
-    std::sort(boundaries.begin(), boundaries.end());
+    if (!std::is_sorted(boundaries.begin(), boundaries.end())) std::sort(boundaries.begin(), boundaries.end());
     // Every group takes part in every match (no quantified group, no alternation).
     if (boundaries.back() > text.size() || !AreCharacterStarts(text, from, boundaries)) return leftToUtf16;
     const std::size_t start = ovector[0];

@@ -54,10 +54,11 @@ std::optional<Variant> Invoke(const AutomationObject& object, std::string_view n
 std::optional<Text> AsText(const std::optional<Variant>& v) { return v ? ConvertToText(*v) : std::nullopt; }
 std::optional<double> AsNumber(const std::optional<Variant>& v) { return v ? ConvertToNumber(*v) : std::nullopt; }
 std::optional<bool> AsBool(const std::optional<Variant>& v) { return v ? ConvertToBool(*v) : std::nullopt; }
-std::optional<AutomationObject> AsObject(const std::optional<Variant>& v) {
-  const AutomationObject* object = v ? v->As<AutomationObject>() : nullptr;
+// The result is not needed after: its reference to the object is moved, not copied.
+std::optional<AutomationObject> AsObject(std::optional<Variant>&& v) {
+  AutomationObject* object = v ? std::get_if<AutomationObject>(&v->value) : nullptr;
   if (object == nullptr || object->IsEmpty()) return std::nullopt;
-  return *object;
+  return std::move(*object);
 }
 
 }  // namespace
