@@ -16,11 +16,11 @@ std::array<std::size_t, 256> SampleCounts(TextView text, bool ignoreCase) {
   std::array<std::size_t, 256> counts{};
   for (std::size_t k = 0; k < kSamples; ++k) {
     const std::size_t start = text.size() / kSamples * k;
-    const TextView sample = text.substr(start, kSampleBytes);
-    for (const char c : sample) {
-      const auto byte = static_cast<unsigned char>(c);
-      ++counts[ignoreCase ? FoldCase(byte) : byte];
-    }
+    for (const char c : text.substr(start, kSampleBytes)) ++counts[static_cast<unsigned char>(c)];
+  }
+  // Folded once at the end rather than byte by byte.
+  if (ignoreCase) {
+    for (unsigned char upper = 'A'; upper <= 'Z'; ++upper) counts[FoldCase(upper)] += counts[upper];
   }
   return counts;
 }

@@ -21,7 +21,9 @@ using Results = std::shared_ptr<const MatchResults>;
 // The position that args name in a collection of `count` members.
 std::optional<std::size_t> IndexArgument(std::span<const Variant> args, std::size_t count) {
   if (args.size() != 1) return std::nullopt;
-  const auto number = ConvertToNumber(args[0]);
+  // A real number, as RegexMatcher passes it, needs no conversion.
+  const double* real = args[0].As<double>();
+  const auto number = real != nullptr ? std::optional<double>(*real) : ConvertToNumber(args[0]);
   if (!number || !std::isfinite(*number)) return std::nullopt;
   const double index = std::trunc(*number);
   if (index < 0 || index >= static_cast<double>(count)) return std::nullopt;
