@@ -126,7 +126,11 @@ BytePattern::Search BytePattern::FindMatches(TextView text, bool global) const {
     if (rc == PCRE2_ERROR_NOMATCH) break;
     if (rc == PCRE2_ERROR_CALLOUT) return Search{Outcome::kFailed, MatchList()};
     if (rc <= 0) return leftToUtf16;  // a limit reached, or no memory
-    boundaries.assign(ovector, ovector + ovectorLength);
+    // The match's start, the groups' ends, then the match's end: in order already when the
+    // groups follow each other, as lazy runs always do.
+    boundaries.assign(1, ovector[0]);
+    boundaries.insert(boundaries.end(), ovector + 2, ovector + ovectorLength);
+    boundaries.push_back(ovector[1]);
     if (!std::is_sorted(boundaries.begin(), boundaries.end())) std::sort(boundaries.begin(), boundaries.end());
     // Every group takes part in every match (no quantified group, no alternation).
     if (boundaries.back() > text.size() || !AreCharacterStarts(text, from, boundaries)) return leftToUtf16;
