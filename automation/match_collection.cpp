@@ -6,7 +6,10 @@
 // take no arguments; a missing member or a bad index is a failed call.
 #include "automation/match_collection.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "automation/member_name.h"
@@ -90,32 +93,59 @@ class MatchCollection final : public ReadOnlyObject {
   const MatchResults& results_;
 };
 
-// The collection and every match and group object of one search, made together in one block:
-// handing an object out takes a reference to the block instead of an allocation, and the
-// block lives as long as any of its objects is held.
+// The collection and the match and group objects of one search live in one block: handing
+// an object out takes a reference to the block instead of an allocation, and the block lives
+// as long as any of its objects is held. Match and group objects are made a chunk at a time,
+// when one of the chunk is first read, so that matches never read cost nothing.
 class MatchObjects : public std::enable_shared_from_this<MatchObjects> {
  public:
-  explicit MatchObjects(Results results) : results_(std::move(results)), collection_(*this, *results_) {
-    const std::size_t count = results_->Count();
-    matches_.reserve(count);
-    groups_.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-      matches_.emplace_back(*this, *results_, i);
-      groups_.emplace_back(*results_, i);
-    }
+  explicit MatchObjects(Results results)
+      : results_(std::move(results)),
+        collection_(*this, *results_),
+        chunks_((results_->Count() + kChunk - 1) / kChunk) {}
+  ~MatchObjects() {
+    for (std::atomic<Chunk*>& chunk : chunks_) delete chunk.load(std::memory_order_acquire);
   }
+  MatchObjects(const MatchObjects&) = delete;
+  MatchObjects& operator=(const MatchObjects&) = delete;
 
   std::shared_ptr<Dispatch> Collection() { return Share(collection_); }
-  std::shared_ptr<Dispatch> MatchAt(std::size_t i) { return Share(matches_[i]); }
-  std::shared_ptr<Dispatch> GroupsAt(std::size_t i) { return Share(groups_[i]); }
+  std::shared_ptr<Dispatch> MatchAt(std::size_t i) { return Share(ChunkOf(i).matches[i % kChunk]); }
+  std::shared_ptr<Dispatch> GroupsAt(std::size_t i) { return Share(ChunkOf(i).groups[i % kChunk]); }
 
  private:
+  static constexpr std::size_t kChunk = 256;
+
+  struct Chunk {
+    Chunk(MatchObjects& objects, const MatchResults& results, std::size_t first) {
+      const std::size_t end = std::min(first + kChunk, results.Count());
+      matches.reserve(end - first);
+      groups.reserve(end - first);
+      for (std::size_t i = first; i < end; ++i) {
+        matches.emplace_back(objects, results, i);
+        groups.emplace_back(results, i);
+      }
+    }
+    std::vector<Match> matches;  // never grow once made: objects hand out their addresses
+    std::vector<SubMatches> groups;
+  };
+
+  // Threads reading the same chunk first may both make it; one keeps its own.
+  Chunk& ChunkOf(std::size_t i) {
+    std::atomic<Chunk*>& slot = chunks_[i / kChunk];
+    Chunk* chunk = slot.load(std::memory_order_acquire);
+    if (chunk == nullptr) {
+      auto made = std::make_unique<Chunk>(*this, *results_, i / kChunk * kChunk);
+      if (slot.compare_exchange_strong(chunk, made.get(), std::memory_order_acq_rel)) chunk = made.release();
+    }
+    return *chunk;
+  }
+
   std::shared_ptr<Dispatch> Share(Dispatch& object) { return std::shared_ptr<Dispatch>(shared_from_this(), &object); }
 
   Results results_;
   MatchCollection collection_;
-  std::vector<Match> matches_;  // never grows once made: objects hand out their addresses
-  std::vector<SubMatches> groups_;
+  std::vector<std::atomic<Chunk*>> chunks_;  // owned; nullptr until first read
 };
 
 std::optional<Variant> Match::Get(std::string_view name, std::span<const Variant> args) {
