@@ -52,8 +52,12 @@ struct BytePattern::Code {
   }
 };
 
-BytePattern::BytePattern(std::unique_ptr<Code> code, std::vector<uint32_t> groupNumbers, LiteralPrefix prefix)
-    : code_(std::move(code)), groupNumbers_(std::move(groupNumbers)), prefix_(std::move(prefix)) {}
+BytePattern::BytePattern(std::unique_ptr<Code> code, std::vector<uint32_t> groupNumbers, LiteralPrefix prefix,
+                         LazyRuns lazyRuns)
+    : code_(std::move(code)),
+      groupNumbers_(std::move(groupNumbers)),
+      prefix_(std::move(prefix)),
+      lazyRuns_(std::move(lazyRuns)) {}
 BytePattern::~BytePattern() = default;
 
 std::unique_ptr<const BytePattern> BytePattern::Compile(TextView pattern, PatternFlags flags) {
@@ -68,8 +72,9 @@ std::unique_ptr<const BytePattern> BytePattern::Compile(TextView pattern, Patter
   uint32_t groupCount = 0;
   pcre2_pattern_info(code->code.get(), PCRE2_INFO_CAPTURECOUNT, &groupCount);
   if (groupCount != source->groupCount) return nullptr;
+  LazyRuns lazyRuns(source->lazyRuns, flags.ignoreCase);
   return std::unique_ptr<const BytePattern>(
-      new BytePattern(std::move(code), source->groupNumbers, std::move(prefix)));
+      new BytePattern(std::move(code), source->groupNumbers, std::move(prefix), std::move(lazyRuns)));
 }
 
 BytePattern::Search BytePattern::FindMatches(TextView text, bool global) const {
@@ -85,8 +90,12 @@ BytePattern::Search BytePattern::FindMatches(TextView text, bool global) const {
   if (!context) return leftToUtf16;
   RequiredUnit<char> required(code_->code.get(), code_->ignoreCase);
   const auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
-  const PCRE2_SIZE* const ovector = pcre2_get_ovector_pointer(data.get());
-  const std::size_t ovectorLength = 2 * std::size_t{pcre2_get_ovector_count(data.get())};
+  // Patterns of lazy runs are matched without the engine, into runGroups; the budget is asked
+  // before each attempt then, as the engine's start callout asks it otherwise.
+  std::vector<std::size_t> runGroups(2 * (lazyRuns_.Count() + 1));
+  const PCRE2_SIZE* const ovector = lazyRuns_.Empty() ? pcre2_get_ovector_pointer(data.get()) : runGroups.data();
+  const std::size_t ovectorLength =
+      lazyRuns_.Empty() ? 2 * std::size_t{pcre2_get_ovector_count(data.get())} : runGroups.size();
   std::vector<std::size_t> boundaries;  // of one match, every group's ends included
   std::vector<std::size_t> callerGroups(2 * (groupNumbers_.size() + 1));
   std::optional<LiteralPrefix::Search> places;
@@ -102,7 +111,14 @@ BytePattern::Search BytePattern::FindMatches(TextView text, bool global) const {
       if (tryAt == TextView::npos) break;
     }
     if (!required.MayMatchFrom(text, tryAt)) break;
-    const int rc = code_->Match(subject, text.size(), tryAt, data.get(), context);
+    int rc = 0;
+    if (lazyRuns_.Empty()) {
+      rc = code_->Match(subject, text.size(), tryAt, data.get(), context);
+    } else if (budget.Spent()) {
+      rc = PCRE2_ERROR_CALLOUT;
+    } else {
+      rc = lazyRuns_.MatchAt(text, tryAt, tryAt + prefix_.Size(), runGroups.data()) ? 1 : PCRE2_ERROR_NOMATCH;
+    }
     if (rc == PCRE2_ERROR_NOMATCH && places) {
       place = tryAt + 1;
       continue;
@@ -110,8 +126,12 @@ BytePattern::Search BytePattern::FindMatches(TextView text, bool global) const {
     if (rc == PCRE2_ERROR_NOMATCH) break;
     if (rc == PCRE2_ERROR_CALLOUT) return Search{Outcome::kFailed, MatchList()};
     if (rc <= 0) return leftToUtf16;  // a limit reached, or no memory
-    boundaries.assign(ovector, ovector + ovectorLength);
-    std::sort(boundaries.begin(), boundaries.end());
+    // The match's start, the groups' ends, then the match's end: in order already when the
+    // groups follow each other, as lazy runs always do.
+    boundaries.assign(1, ovector[0]);
+    boundaries.insert(boundaries.end(), ovector + 2, ovector + ovectorLength);
+    boundaries.push_back(ovector[1]);
+    if (!std::is_sorted(boundaries.begin(), boundaries.end())) std::sort(boundaries.begin(), boundaries.end());
     // Every group takes part in every match (no quantified group, no alternation).
     if (boundaries.back() > text.size() || !AreCharacterStarts(text, from, boundaries)) return leftToUtf16;
     const std::size_t start = ovector[0];

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "automation/compiled_pattern.h"
+#include "automation/lazy_runs.h"
 #include "automation/literal_prefix.h"
 #include "text/text.h"
 
@@ -42,11 +43,13 @@ class BytePattern {
 
  private:
   struct Code;
-  BytePattern(std::unique_ptr<Code> code, std::vector<uint32_t> groupNumbers, LiteralPrefix prefix);
+  BytePattern(std::unique_ptr<Code> code, std::vector<uint32_t> groupNumbers, LiteralPrefix prefix,
+              LazyRuns lazyRuns);
 
   std::unique_ptr<Code> code_;  // anchored when there is a literal prefix
   std::vector<uint32_t> groupNumbers_;  // the caller's group k is the engine's groupNumbers_[k - 1]
   LiteralPrefix prefix_;
+  LazyRuns lazyRuns_;  // not empty: matched without the engine
 };
 
 }  // namespace vesperin

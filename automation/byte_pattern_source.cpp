@@ -24,6 +24,7 @@ class SourceReader {
       const bool firstInGroup = groupJustOpened_;
       groupJustOpened_ = false;
       if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+      if (firstInGroup && c != '.') lazyRunsOnly_ = false;  // a group that is no dot run
       if (c == '\\') {
         if (!ReadEscape()) return std::nullopt;
       } else if (c == '.') {
@@ -41,6 +42,8 @@ class SourceReader {
         continue;  // what follows is checked as the group's first item
       } else if (c == ')') {
         if (openGroups-- == 0) return std::nullopt;
+        if (!runGroupOpen_) lazyRunsOnly_ = false;
+        runGroupOpen_ = false;
         prefixOpen_ = false;
         out_.pattern += static_cast<char16_t>(c);
         ++at_;
@@ -48,6 +51,7 @@ class SourceReader {
         return std::nullopt;
       } else if (c == '^' || c == '$') {
         prefixOpen_ = false;
+        lazyRunsOnly_ = false;
         out_.pattern += static_cast<char16_t>(c);
         ++at_;
       } else {
@@ -58,15 +62,25 @@ class SourceReader {
       if (at_ < in_.size() && IsQuantifier(in_[at_])) return std::nullopt;
     }
     if (openGroups != 0) return std::nullopt;
+    if (!lazyRunsOnly_ || out_.literalPrefix.empty() || out_.groupCount != out_.lazyRuns.size()) {
+      out_.lazyRuns.clear();
+    }
     return std::move(out_);
   }
 
  private:
   char Next() const { return at_ + 1 < in_.size() ? in_[at_ + 1] : '\0'; }
 
-  // A character the pattern stands for; those before anything else make the literal prefix.
+  // A character the pattern stands for; those before anything else make the literal prefix,
+  // those after a dot run the run's literal.
   void AddLiteral(char c) {
-    if (prefixOpen_) out_.literalPrefix += c;
+    if (prefixOpen_) {
+      out_.literalPrefix += c;
+    } else if (out_.lazyRuns.empty() || c == '\n') {
+      lazyRunsOnly_ = false;
+    } else {
+      out_.lazyRuns.back().literalAfter += c;
+    }
   }
 
   // A backslash and what follows: only escapes that stand for one ASCII character.
@@ -102,6 +116,9 @@ class SourceReader {
     if (end < in_.size() && in_[end] == '?') ++end;
     if (end < in_.size() && IsQuantifier(in_[end])) return false;
     const bool wholeGroup = firstInGroup && end < in_.size() && in_[end] == ')';
+    if (in_[end - 1] != '?' || (firstInGroup && !wholeGroup)) lazyRunsOnly_ = false;
+    out_.lazyRuns.push_back(BytePatternSource::LazyRun{in_[at_ + 1] == '+', {}});
+    runGroupOpen_ = wholeGroup;
     if (!wholeGroup) {
       ++out_.groupCount;  // not one of the caller's groups
       out_.pattern += u'(';
@@ -117,6 +134,8 @@ class SourceReader {
   std::size_t at_ = 0;
   bool groupJustOpened_ = false;
   bool prefixOpen_ = true;
+  bool lazyRunsOnly_ = true;  // so far, the pattern is one for out_.lazyRuns
+  bool runGroupOpen_ = false;  // the innermost open group is a dot run's whole content
   BytePatternSource out_;
 };
 

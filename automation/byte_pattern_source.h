@@ -34,6 +34,15 @@ struct BytePatternSource {
   // The characters every match starts with (letters in either case when case is ignored);
   // empty when the pattern starts with anything else.
   std::string literalPrefix;
+  // When the pattern is its literal prefix (not empty) followed by nothing but lazy dot runs
+  // (".*?", ".+?"), each one a group of its own or a group's whole content, and each followed
+  // by characters other than LF: those runs in order, their groups being the pattern's groups
+  // 1, 2, ... Empty otherwise. Such a pattern needs no backtracking engine (lazy_runs.h).
+  struct LazyRun {
+    bool atLeastOne = false;  // ".+?"
+    std::string literalAfter;
+  };
+  std::vector<LazyRun> lazyRuns;
 };
 
 // nullopt when the pattern is not of the kind above.

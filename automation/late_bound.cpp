@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "automation/dispatch.h"
@@ -58,6 +59,12 @@ std::optional<AutomationObject> AsObject(const std::optional<Variant>& v) {
   const AutomationObject* object = v ? v->As<AutomationObject>() : nullptr;
   if (object == nullptr || object->IsEmpty()) return std::nullopt;
   return *object;
+}
+// The result is not needed after: its reference to the object is moved, not copied.
+std::optional<AutomationObject> AsObject(std::optional<Variant>&& v) {
+  AutomationObject* object = v ? std::get_if<AutomationObject>(&v->value) : nullptr;
+  if (object == nullptr || object->IsEmpty()) return std::nullopt;
+  return std::move(*object);
 }
 
 // One step on its own, after the steps whose results are given.
@@ -160,6 +167,13 @@ bool BoolOfResult(const std::optional<Variant>& result) { return Settle(AsBool(r
 AutomationObject ObjectOfResult(const std::optional<Variant>& result) { return Settle(AsObject(result)); }
 
 Text VariantToText(const Variant& value) { return Settle(ConvertToText(value)); }
+
+Text VariantToText(Variant&& value) {
+  SharedText* text = std::get_if<SharedText>(&value.value);
+  if (text == nullptr) return VariantToText(std::as_const(value));
+  lastCallSucceeded = true;
+  return std::move(*text).Take();
+}
 
 double VariantToNumber(const Variant& value) { return Settle(ConvertToNumber(value)); }
 

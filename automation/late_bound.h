@@ -55,6 +55,8 @@ AutomationObject ObjectOfResult(const std::optional<Variant>& result);
 // gives the empty value and counts as a failed call; so does a handle result that is not an
 // object.
 Text VariantToText(const Variant& value);
+// The same for a value no longer needed: its text is taken over where nothing else holds it.
+Text VariantToText(Variant&& value);
 double VariantToNumber(const Variant& value);
 // A number read from an object as an integer (a count, a length, an index): truncated
 // toward zero and clamped to the 32-bit range; not-a-number gives 0.

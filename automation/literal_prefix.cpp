@@ -1,9 +1,6 @@
 #include "automation/literal_prefix.h"
 
-#include <algorithm>
 #include <array>
-#include <cstdint>
-#include <cstring>
 
 namespace vesperin {
 namespace {
@@ -19,11 +16,11 @@ std::array<std::size_t, 256> SampleCounts(TextView text, bool ignoreCase) {
   std::array<std::size_t, 256> counts{};
   for (std::size_t k = 0; k < kSamples; ++k) {
     const std::size_t start = text.size() / kSamples * k;
-    const TextView sample = text.substr(start, kSampleBytes);
-    for (const char c : sample) {
-      const auto byte = static_cast<unsigned char>(c);
-      ++counts[ignoreCase ? FoldCase(byte) : byte];
-    }
+    for (const char c : text.substr(start, kSampleBytes)) ++counts[static_cast<unsigned char>(c)];
+  }
+  // Folded once at the end rather than byte by byte.
+  if (ignoreCase) {
+    for (unsigned char upper = 'A'; upper <= 'Z'; ++upper) counts[FoldCase(upper)] += counts[upper];
   }
   return counts;
 }
@@ -31,74 +28,35 @@ std::array<std::size_t, 256> SampleCounts(TextView text, bool ignoreCase) {
 }  // namespace
 
 LiteralPrefix::LiteralPrefix(std::string bytes, bool ignoreCase)
-    : bytes_(std::move(bytes)), ignoreCase_(ignoreCase), folded_(bytes_), caseBits_(bytes_.size(), '\0') {
-  if (!ignoreCase_) return;
-  for (std::size_t k = 0; k < bytes_.size(); ++k) {
-    if (!IsAsciiLetter(static_cast<unsigned char>(bytes_[k]))) continue;
-    folded_[k] = static_cast<char>(bytes_[k] | 0x20);
-    caseBits_[k] = 0x20;
-  }
-}
+    : ignoreCase_(ignoreCase), literal_(std::move(bytes), ignoreCase) {}
 
-std::size_t LiteralPrefix::Search::Finder::At(TextView text, std::size_t from) {
-  if (searched && searchedFrom <= from && (found == TextView::npos || found >= from)) return found;
-  const void* hit = from < text.size() ? std::memchr(text.data() + from, byte, text.size() - from) : nullptr;
-  found = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : TextView::npos;
-  searched = true;
-  searchedFrom = from;
-  return found;
-}
-
-LiteralPrefix::Search::Search(const LiteralPrefix& prefix, TextView text) : prefix_(prefix), text_(text) {
+LiteralPrefix::Search::Search(const LiteralPrefix& prefix, TextView text) : literal_(prefix.literal_), text_(text) {
   const std::array<std::size_t, 256> counts = SampleCounts(text, prefix.ignoreCase_);
-  // A letter whose case is ignored takes two scans: it counts as somewhat more frequent.
-  constexpr std::size_t kSecondScan = 8;
-  std::size_t best = SIZE_MAX;
-  for (std::size_t k = 0; k < prefix.bytes_.size(); ++k) {
-    const auto byte = static_cast<unsigned char>(prefix.bytes_[k]);
-    const bool bothCases = prefix.ignoreCase_ && IsAsciiLetter(byte);
-    const std::size_t cost = counts[bothCases ? FoldCase(byte) : byte] + (bothCases ? kSecondScan : 0);
-    if (cost < best) {
-      best = cost;
-      offset_ = k;
-    }
+  const auto count = [&](std::size_t k) { return counts[literal_.Byte(k).folded]; };
+  std::size_t rarest = 0;
+  for (std::size_t k = 1; k < literal_.Size(); ++k) {
+    if (count(k) < count(rarest)) rarest = k;
   }
-  const auto byte = static_cast<unsigned char>(prefix.bytes_[offset_]);
-  finders_[0] = Finder{static_cast<char>(byte), true};
-  if (prefix.ignoreCase_ && IsAsciiLetter(byte)) finders_[1] = Finder{static_cast<char>(byte ^ 0x20), true};
+  std::size_t next = rarest;
+  for (std::size_t k = 0; k < literal_.Size(); ++k) {
+    if (k != rarest && (next == rarest || count(k) < count(next))) next = k;
+  }
+  first_ = literal_.Byte(rarest);
+  second_ = literal_.Byte(next);
+  // A byte seen a few times in the samples stands every few hundred bytes: the places where it
+  // stands alone cost less to compare than a second byte at every place.
+  constexpr std::size_t kRareInSamples = 4;
+  firstAlone_ = count(rarest) <= kRareInSamples;
 }
 
-bool LiteralPrefix::Search::StandsAt(std::size_t at) const {
-  const std::size_t length = prefix_.folded_.size();
-  if (at + length > text_.size()) return false;
-  const char* const text = text_.data() + at;
-  const char* const folded = prefix_.folded_.data();
-  const char* const caseBits = prefix_.caseBits_.data();
-  std::size_t k = 0;
-  for (; k + 8 <= length; k += 8) {
-    uint64_t have = 0;
-    uint64_t bits = 0;
-    uint64_t want = 0;
-    std::memcpy(&have, text + k, 8);
-    std::memcpy(&bits, caseBits + k, 8);
-    std::memcpy(&want, folded + k, 8);
-    if ((have | bits) != want) return false;
-  }
-  for (; k < length; ++k) {
-    if ((text[k] | caseBits[k]) != folded[k]) return false;
-  }
-  return true;
-}
-
-std::size_t LiteralPrefix::Search::Next(std::size_t from) {
-  for (std::size_t look = from + offset_; look < text_.size();) {
-    std::size_t hit = TextView::npos;
-    for (Finder& finder : finders_) {
-      if (finder.used) hit = std::min(hit, finder.At(text_, look));
-    }
-    if (hit == TextView::npos) return TextView::npos;
-    if (StandsAt(hit - offset_)) return hit - offset_;
-    look = hit + 1;
+std::size_t LiteralPrefix::Search::Next(std::size_t from) const {
+  const std::size_t length = literal_.Size();
+  if (length == 0 || text_.size() < length) return TextView::npos;
+  const std::size_t last = text_.size() - length;
+  for (std::size_t at = from; at <= last; ++at) {
+    at = firstAlone_ ? FindByte(text_, at, last, first_) : FindBytePair(text_, at, last, first_, second_);
+    if (at == TextView::npos) return TextView::npos;
+    if (literal_.StandsAt(text_, at)) return at;
   }
   return TextView::npos;
 }

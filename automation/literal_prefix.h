@@ -1,12 +1,15 @@
-// Where the characters that every match of a pattern starts with occur in a text: found with
-// memchr on the rarest of those bytes (both cases of a letter when case is ignored), then the
-// whole prefix compared at each place. Much faster than the regex engine's own scan, which
-// then only runs, anchored, where the prefix stands.
+// Where the characters that every match of a pattern starts with occur in a text: found by
+// looking for the prefix's rarest byte, or for two of its rarer bytes at their distance when
+// none is rare in the text (either case of a letter when case is ignored, byte_scan.h), then
+// the whole prefix compared at each place found. Much faster than the regex engine's own scan, which then only runs, anchored,
+// where the prefix stands.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
+#include "automation/byte_scan.h"
+#include "automation/folded_literal.h"
 #include "text/text.h"
 
 namespace vesperin {
@@ -15,42 +18,28 @@ class LiteralPrefix {
  public:
   LiteralPrefix(std::string bytes, bool ignoreCase);
 
-  bool Empty() const { return bytes_.empty(); }
+  bool Empty() const { return literal_.Empty(); }
+  std::size_t Size() const { return literal_.Size(); }
 
   // The places where the prefix stands in one text, in increasing order.
   class Search {
    public:
-    // Picks the prefix byte to look for by how often each occurs in samples of text.
+    // Picks the prefix bytes to look for by how often each occurs in samples of text.
     Search(const LiteralPrefix& prefix, TextView text);
     // The first position at or after `from` where the whole prefix stands; npos when none.
-    std::size_t Next(std::size_t from);
+    std::size_t Next(std::size_t from) const;
 
    private:
-    // The next place of `byte` at or after `from`, remembered until passed.
-    struct Finder {
-      char byte = 0;
-      bool used = false;
-      bool searched = false;
-      std::size_t searchedFrom = 0;
-      std::size_t found = 0;  // npos: none at or after searchedFrom
-      std::size_t At(TextView text, std::size_t from);
-    };
-
-    bool StandsAt(std::size_t at) const;
-
-    const LiteralPrefix& prefix_;
+    const FoldedLiteral& literal_;
     TextView text_;
-    std::size_t offset_ = 0;  // of the byte looked for, within the prefix
-    Finder finders_[2];       // the byte, and its other letter case
+    FoldedByte first_;   // the rarest byte of the prefix
+    FoldedByte second_;  // the next rarest at another offset (the same when there is none)
+    bool firstAlone_ = false;  // first_ is rare enough to be looked for alone
   };
 
  private:
-  std::string bytes_;
   bool ignoreCase_;
-  // A text byte b fits prefix byte k when (b | caseBits_[k]) == folded_[k]: letters whose case
-  // is ignored have bit 0x20 in caseBits_ and stand in folded_ in lower case.
-  std::string folded_;
-  std::string caseBits_;
+  FoldedLiteral literal_;
 };
 
 }  // namespace vesperin

@@ -21,26 +21,43 @@ class SearchBudget {
   static constexpr std::chrono::nanoseconds kPerUnit{1000};
 
   explicit SearchBudget(std::size_t textLength)
-      : deadline_(ThreadTime() + kAllowance + kPerUnit * static_cast<int64_t>(textLength)) {}
+      : allowance_(kAllowance + kPerUnit * static_cast<int64_t>(textLength)),
+        threadStart_(ThreadTime()),
+        nextLook_(PassedTime() + allowance_) {}
 
-  // True once the time is up. The clock is read on every 4th question only: asked at every
-  // attempt, it would cost about as much as a fast attempt.
+  // True once the time is up. Reading the thread's processor time is a system call, too dear
+  // for every attempt; but a thread's processor time grows no faster than the time passed,
+  // which the clock reads without one. So the processor time is read only once as much time
+  // has passed as is left of the allowance, and until then the budget cannot be spent. The
+  // clock itself is read on every 4th question only: asked at every attempt, even it would
+  // cost a fair part of a fast attempt.
   bool Spent() {
     if (spent_) return true;
     if (++questions_ % 4 != 0) return false;
-    spent_ = ThreadTime() > deadline_;
+    const std::chrono::nanoseconds now = PassedTime();
+    if (now < nextLook_) return false;
+    const std::chrono::nanoseconds used = ThreadTime() - threadStart_;
+    spent_ = used > allowance_;
+    nextLook_ = now + (allowance_ - used);
     return spent_;
   }
 
   // Processor time of the calling thread so far.
-  static std::chrono::nanoseconds ThreadTime() {
+  static std::chrono::nanoseconds ThreadTime() { return ClockTime(CLOCK_THREAD_CPUTIME_ID); }
+
+ private:
+  // Time passed since some fixed moment; read without a system call.
+  static std::chrono::nanoseconds PassedTime() { return ClockTime(CLOCK_MONOTONIC); }
+
+  static std::chrono::nanoseconds ClockTime(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
   }
 
- private:
-  std::chrono::nanoseconds deadline_;
+  std::chrono::nanoseconds allowance_;
+  std::chrono::nanoseconds threadStart_;
+  std::chrono::nanoseconds nextLook_;  // of the time passed: not spent before then
   uint32_t questions_ = 0;
   bool spent_ = false;
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "automation/byte_pattern.h"
+#include "automation/byte_pattern_source.h"
 #include "automation/code_page_characters.h"
 #include "automation/compiled_pattern.h"
 #include "automation/match_results.h"
@@ -97,6 +98,12 @@ TEST_P(BytesAndUtf16, GiveTheSameResults) {
   }
 }
 
+std::string Repeated(const std::string& piece, int times) {
+  std::string out;
+  for (int k = 0; k < times; ++k) out += piece;
+  return out;
+}
+
 const std::string kSmiley = "😀"_cp;               // 94 39 FC 36: four bytes, two UTF-16 units
 const std::string kFourByte = "\x95\x32\x82\x36";  // U+20000, with the digits 2 and 6 inside
 const std::string kTwoUnitPair = "\xFE\x51";     // a two-byte character outside the BMP
@@ -143,7 +150,22 @@ INSTANTIATE_TEST_SUITE_P(
         SameResultsCase{"runaway_dot_runs_leave_it_to_utf16", "a(.*)(.*)(.*)(.*)(.*)(.*)b", kPlain,
                         std::string(300, 'a') + "\nb", false, 0},
         SameResultsCase{"bytes_that_open_no_character_stop_the_bytes", "a(.*)b", kPlain, "a\x81 b", false, 1},
-        SameResultsCase{"bytes_that_open_no_character_away_from_matches", "a(.*?)b", kPlain, "\x80\xFF ab", true, 1}),
+        SameResultsCase{"bytes_that_open_no_character_away_from_matches", "a(.*?)b", kPlain, "\x80\xFF ab", true, 1},
+        // Patterns of lazy runs, matched without the engine (lazy_runs.h).
+        SameResultsCase{"lazy_runs_whose_literal_stands_on_a_later_line_only", "a(.*?)b(.*?)c", kPlain,
+                        "ab\nc ab中c"_cp, true, 1},
+        SameResultsCase{"lazy_runs_failing_after_every_place_of_a_literal", "a(.*?)b(.*?)c", kPlain,
+                        "ab b\nc", true, 0},
+        SameResultsCase{"lazy_runs_of_at_least_one", "x(.+?)y(.+?)", kPlain, "xyyz x\ny xyy xy中"_cp, true, 2},
+        SameResultsCase{"lazy_run_literal_overlapping_itself", "a(.*?)aab", kPlain, "aaaab aaab", true, 2},
+        SameResultsCase{"lazy_run_literal_past_the_end", "a(.*?)bc", kPlain, "ab", true, 0},
+        SameResultsCase{"lazy_runs_ignoring_case", "WRITE(.*?)X.+?", kHarvest, "write1x write2Xy wRiTe\rxz"_cp,
+                        true, 3},
+        SameResultsCase{"lazy_runs_across_cr_and_characters", "<(.*?)>", kPlain, "<中\r文> <\n> <>"_cp, true, 2},
+        SameResultsCase{"lazy_runs_next_to_each_other", "a.*?.+?b", kPlain, "ab aab a中b"_cp, true, 2},
+        // Every byte of the prefix common in the text: found by two bytes at their distance.
+        SameResultsCase{"prefix_of_common_bytes", "ab(.*?)c", kPlain, Repeated("ba a b ", 200) + "ab中c ab\nc abc"_cp,
+                        true, 2}),
     [](const ::testing::TestParamInfo<SameResultsCase>& p) { return p.param.name; });
 
 TEST(BytesAndUtf16, RandomTextsGiveTheSameResults) {
@@ -155,6 +177,7 @@ TEST(BytesAndUtf16, RandomTextsGiveTheSameResults) {
   const std::pair<const char*, PatternFlags> patterns[] = {
       {kCommentPattern, kHarvest}, {"a(.*?)b", kPlain}, {"^a.+$", kMultiline}, {"a.*c", kIgnoreCase},
       {"w(.+?)p(.*)", kPlain},     {"2(.*?)6", kPlain}, {"", kPlain},
+      {"a(.+?)b.*?c", kPlain},     {"W.*?,\"", kIgnoreCase},
   };
   std::mt19937 random(7);
   int fromBytes = 0;
@@ -173,6 +196,41 @@ TEST(BytesAndUtf16, RandomTextsGiveTheSameResults) {
     }
   }
   EXPECT_GT(fromBytes, 1000);  // most texts are searched on their bytes
+}
+
+// Which patterns are matched as lazy runs without the engine: a literal prefix, then only
+// lazy dot runs, each a group or a group's whole content, each followed by characters other
+// than LF.
+TEST(BytePatternSource, LazyRunsAreFoundOnlyInPatternsMadeOfThem) {
+  const struct {
+    const char* pattern;
+    bool ignoreCase;
+    std::vector<std::pair<bool, std::string>> runs;  // at least one character, literal after
+  } cases[] = {
+      {kCellPattern, true, {{false, "\" target"}}},
+      {kCommentPattern, true, {{false, ",\""}, {false, "profile\","}}},
+      {"a.*?b(.+?)\\.", false, {{false, "b"}, {true, "."}}},
+      {"a.*?.*?", false, {{false, ""}, {false, ""}}},
+      {"a.*b", false, {}},
+      {"^a(.*?)b", false, {}},
+      {"a(.*?)$", false, {}},
+      {"a(.*?)\nb", false, {}},
+      {"a(.*?)\n", false, {}},
+      {"(.*?)b", false, {}},
+      {"a(b.*?)c", false, {}},
+      {"a(.*?b)c", false, {}},
+      {"a(.*?)(b)", false, {}},
+      {"a()(.*?)", false, {}},
+      {"abc", false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    const auto source = SourceForBytes(c.pattern, c.ignoreCase);
+    ASSERT_TRUE(source.has_value());
+    std::vector<std::pair<bool, std::string>> runs;
+    for (const auto& run : source->lazyRuns) runs.emplace_back(run.atLeastOne, run.literalAfter);
+    EXPECT_EQ(runs, c.runs);
+  }
 }
 
 TEST(BytePattern, OnlyPatternsOfPlainCharactersAndDotRunsSearchBytes) {

@@ -116,6 +116,26 @@ TEST(LateBound, TextValuesShareTheirStorage) {
   EXPECT_EQ(GetVariantProperty(object, "page").As<Text>(), original.As<Text>());
 }
 
+// A value converted as it goes gives up its text only when nothing else holds it: the page
+// text kept by an object, or by another copy of the value, stays whole.
+TEST(LateBound, TextsTakenFromValuesLeaveOtherHoldersWhole) {
+  const Text page(100, 'p');
+  const AutomationObject object = NewExpando();
+  SetProperty(object, "page", Variant(page));
+  EXPECT_EQ(VariantToText(GetVariantProperty(object, "page")), page);
+  EXPECT_EQ(GetTextProperty(object, "page"), page);
+
+  Variant value{Text(page)};
+  const Variant copy = value;
+  EXPECT_EQ(VariantToText(std::move(value)), page);
+  EXPECT_EQ(*copy.As<Text>(), page);
+  EXPECT_EQ(VariantToText(Variant(Text(page))), page);
+  const SharedText storage{std::make_shared<const Text>(page)};
+  EXPECT_EQ(VariantToText(Variant(storage)), page);
+  EXPECT_EQ(storage.get(), page);
+  EXPECT_TRUE(LastCallSucceeded());
+}
+
 TEST(LateBound, BooleanResultsAreTrueWhenNonZero) {
   const AutomationObject object = NewExpando();
   const struct {

@@ -346,7 +346,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Each attempt scans to the line end and there is an attempt at every "a": past
         // the time budget, on bytes and on UTF-16.
         FailedCallCase{"quadratic_search_on_bytes", "a.*c", kGlobal, RepeatedAb(1 << 20) + "\nc", true},
-        FailedCallCase{"quadratic_search_on_utf16", "a[^\\n]*c", kGlobal, RepeatedAb(1 << 20) + "\nc", true}),
+        FailedCallCase{"quadratic_search_on_utf16", "a[^\\n]*c", kGlobal, RepeatedAb(1 << 20) + "\nc", true},
+        // The same with a lazy run, which the bytes match without the engine.
+        FailedCallCase{"quadratic_lazy_search_on_bytes", "a(.*?)c", kGlobal, RepeatedAb(1 << 20) + "\nc", true}),
     [](const ::testing::TestParamInfo<FailedCallCase>& p) { return p.param.name; });
 
 // A call of a member that is no method reads the property, or writes it with one argument.
@@ -432,6 +434,31 @@ TEST(MatchCollection, OutlivesTheRegExpAndLaterExecutions) {
   regExp.Clear();
   const AutomationObject groups = GetObjectProperty(GetObjectProperty(first, "Item", {Variant(0.0)}), "SubMatches");
   EXPECT_EQ(GetTextProperty(groups, "Item", {Variant(1.0)}), "文"_cp);
+}
+
+// Match and group objects of many matches, read in any order, one after another or all held
+// at once, each keep their own match; a match object held on its own keeps the results alive.
+TEST(MatchCollection, ObjectsOfManyMatchesKeepTheirOwnMatch) {
+  std::string text;
+  constexpr int kMatches = 1000;
+  for (int i = 0; i < kMatches; ++i) text += "<" + std::to_string(i) + ">";
+  AutomationObject matches = CallObjectMethod(NewRegExp("<(\\d+)>", kGlobal), "Execute", {text});
+  ASSERT_EQ(GetNumberProperty(matches, "Count"), kMatches);
+  std::vector<AutomationObject> held;
+  for (const int i : {999, 0, 255, 256, 511, 512, 257, 998, 1}) {
+    SCOPED_TRACE(i);
+    const AutomationObject match = GetObjectProperty(matches, "Item", {Variant(static_cast<double>(i))});
+    const AutomationObject groups = GetObjectProperty(match, "SubMatches");
+    EXPECT_EQ(GetTextProperty(groups, "Item", {Variant(0.0)}), std::to_string(i));
+    EXPECT_EQ(GetNumberProperty(match, "FirstIndex"), static_cast<double>(text.find("<" + std::to_string(i) + ">")));
+    held.push_back(match);
+  }
+  matches.Clear();
+  EXPECT_EQ(GetTextProperty(held.front(), "Value"), "<999>");
+  EXPECT_EQ(GetTextProperty(held.back(), "Value"), "<1>");
+  const AutomationObject groups = GetObjectProperty(held[3], "SubMatches");
+  held.clear();
+  EXPECT_EQ(GetTextProperty(groups, "Item", {Variant(0.0)}), "256");
 }
 
 }  // namespace

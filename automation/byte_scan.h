@@ -1,0 +1,32 @@
+// Fast scans of code-page bytes for the byte search (byte_pattern.h): blocks of places are
+// compared at once where the machine has the vector unit, one place at a time elsewhere.
+#pragma once
+
+#include <cstddef>
+
+#include "text/text.h"
+
+namespace vesperin {
+
+// A byte of a literal: it fits at place p when (text[p + offset] | caseBit) == folded.
+struct FoldedByte {
+  std::size_t offset = 0;
+  unsigned char caseBit = 0;  // 0x20 for a letter whose case is ignored, else 0
+  unsigned char folded = 0;
+};
+
+// The first place p, from <= p <= last, where both bytes fit; npos when none. The bytes at
+// p + offset must lie in the text for every such p. Two bytes at their distance are far
+// rarer than either alone: letters, say, are common among the second bytes of two-byte
+// characters.
+std::size_t FindBytePair(TextView text, std::size_t from, std::size_t last, FoldedByte first, FoldedByte second);
+
+// The first place p, from <= p <= last, where one byte fits; npos when none. For a byte rare
+// enough in the text that the places it finds cost less than comparing a second byte.
+std::size_t FindByte(TextView text, std::size_t from, std::size_t last, FoldedByte byte);
+
+// The first place p at or after `from` where `byte` (of offset 0) fits or that holds `stop`;
+// npos when none.
+std::size_t FindByteOrStop(TextView text, std::size_t from, FoldedByte byte, char stop);
+
+}  // namespace vesperin
