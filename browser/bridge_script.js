@@ -570,11 +570,12 @@ function memberRun(name, ownNamesKept, byPrototype = lower(name) !== 'tags') {
 // Known once per prototype, without listing the item's own names (a form's run to thousands).
 function onlyOwnMayHold(item, run) {
   const prototype = getPrototypeOf(item);
-  if (prototype === null || !prototypeEntry(item, prototype).ownMembersAreElements) return false;
+  if (prototype === null) return false;
   let onlyOwn = run.onlyOwnByPrototype.get(prototype);
   if (onlyOwn === undefined) {
     const key = lower(run.name);
-    onlyOwn = suppliedMember(item, key, true) === undefined && suppliedMember(item, key, false) === undefined &&
+    onlyOwn = prototypeEntry(item, prototype).ownMembersAreElements &&
+              suppliedMember(item, key, true) === undefined && suppliedMember(item, key, false) === undefined &&
               !reflectHas(prototype, run.name) &&
               findNameIgnoringCase(prototype, run.name, prototypeNamesOf(prototype)) === undefined;
     run.onlyOwnByPrototype.set(prototype, onlyOwn);
