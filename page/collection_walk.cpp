@@ -25,7 +25,7 @@ std::atomic<bool> readAheadOn{true};
 // what the page reads in a good part of the bridge's bound on a busy machine.
 constexpr int32_t kFirstRun = 1024;
 constexpr int32_t kLongestRun = 16384;
-constexpr int32_t kLongestWholeRun = 32768;
+constexpr int32_t kLongestWholeRun = 131072;
 // After the page may have changed, the walk reads on in short runs first: a window whose
 // handlers keep running in the pump steps would otherwise have long runs read for one visit.
 constexpr int32_t kRunAfterChange = 16;
