@@ -54,10 +54,7 @@ void PageObject::FlushItemWrites() {
   if (std::shared_ptr<BridgeSession> session = session_.lock()) session->FlushWrites();
 }
 
-uint64_t PageObject::RequestSerial() const {
-  std::shared_ptr<BridgeSession> session = session_.lock();
-  return session != nullptr ? session->serial() : 0;
-}
+uint64_t PageObject::RequestSerial() const { return *requests_; }
 
 std::optional<PageRef> PageObject::RefIn(const BridgeSession& session) const {
   std::shared_ptr<BridgeSession> owner = session_.lock();

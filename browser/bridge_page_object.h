@@ -13,7 +13,9 @@ namespace vesperin {
 
 class PageObject final : public Dispatch, public ItemReader, public StepRunner {
  public:
-  PageObject(std::weak_ptr<BridgeSession> session, PageRef ref) : session_(std::move(session)), ref_(ref) {}
+  // requests: the session's count of requests sent.
+  PageObject(std::weak_ptr<BridgeSession> session, std::shared_ptr<const uint64_t> requests, PageRef ref)
+      : session_(std::move(session)), requests_(std::move(requests)), ref_(ref) {}
   ~PageObject() override;
   PageObject(const PageObject&) = delete;
   PageObject& operator=(const PageObject&) = delete;
@@ -38,6 +40,8 @@ class PageObject final : public Dispatch, public ItemReader, public StepRunner {
 
  private:
   std::weak_ptr<BridgeSession> session_;
+  // Read at every step of a walk: kept here, so that reading it does not reach the session.
+  std::shared_ptr<const uint64_t> requests_;
   PageRef ref_;
 };
 

@@ -55,7 +55,7 @@ GObjectPtr<JSCValue> BridgeSession::Send(std::string_view op, int64_t target, st
   if (arguments == nullptr) return nullptr;
   releases_.clear();
   if (queued == QueuedWrites::kSend) writes_.clear();
-  ++serial_;
+  ++*serial_;
   return channel_.Call(bridge_scripts::kRequest, arguments);
 }
 
@@ -72,7 +72,7 @@ std::optional<Variant> BridgeSession::Settle(const std::optional<WireReply>& rep
   switch (reply->status) {
     case ReplyStatus::kDone:
       if (reply->handleId) {
-        auto object = std::make_shared<PageObject>(weak_from_this(), PageRef{generation, *reply->handleId});
+        auto object = std::make_shared<PageObject>(weak_from_this(), serial_, PageRef{generation, *reply->handleId});
         return Variant(AutomationObject(std::move(object)));
       }
       return reply->value;
@@ -177,7 +177,7 @@ std::vector<Variant> BridgeSession::ItemsArguments(int32_t first, int32_t count,
 
 void BridgeSession::TakeStopElement(ItemReader::Rows& rows, int64_t stopHandleId, uint64_t generation) {
   if (rows.stopRow < 0) return;
-  rows.stopElement = AutomationObject(std::make_shared<PageObject>(weak_from_this(), PageRef{generation, stopHandleId}));
+  rows.stopElement = AutomationObject(std::make_shared<PageObject>(weak_from_this(), serial_, PageRef{generation, stopHandleId}));
 }
 
 std::optional<ItemReader::Rows> BridgeSession::ReadItems(const PageRef& collection, int32_t first, int32_t count,
@@ -218,7 +218,7 @@ std::optional<ItemReader::CollectionRun> BridgeSession::ReadCollection(const Pag
   }
   ItemReader::CollectionRun run;
   if (collected->collectionId) {
-    run.collection = AutomationObject(std::make_shared<PageObject>(weak_from_this(), PageRef{generation, *collected->collectionId}));
+    run.collection = AutomationObject(std::make_shared<PageObject>(weak_from_this(), serial_, PageRef{generation, *collected->collectionId}));
     run.rows = std::move(collected->rows);
     if (run.rows) TakeStopElement(*run.rows, collected->stopHandleId, generation);
   }
@@ -237,9 +237,9 @@ void BridgeSession::QueueWrite(const PageRef& collection, int32_t index, int32_t
 void BridgeSession::FlushWrites() {
   if (writes_.empty()) return;
   // Only the writes the walk itself queued: what it read ahead stays as good as it was.
-  const uint64_t serial = serial_;
+  const uint64_t serial = *serial_;
   Exchange("flush", 0, {}, {});
-  serial_ = serial;
+  *serial_ = serial;
 }
 
 void BridgeSession::OnNavigation() {

@@ -70,7 +70,7 @@ class BridgeSession : public std::enable_shared_from_this<BridgeSession> {
   // of the channel's bound.
   static constexpr std::size_t kWritesPerRequest = 65536;
   // Requests sent so far.
-  uint64_t serial() const { return serial_; }
+  uint64_t serial() const { return *serial_; }
 
   // The main frame committed a new document: every older handle is stale.
   void OnNavigation();
@@ -106,7 +106,8 @@ class BridgeSession : public std::enable_shared_from_this<BridgeSession> {
   uint64_t generation_ = 1;
   std::vector<int64_t> releases_;
   std::vector<QueuedWrite> writes_;
-  uint64_t serial_ = 0;
+  // Shared with the page objects, which read it at every step of a walk.
+  std::shared_ptr<uint64_t> serial_ = std::make_shared<uint64_t>(0);
 };
 
 }  // namespace vesperin
