@@ -744,6 +744,8 @@ function readItems(session, collection, args) {
   const runs = [];
   for (let m = 9; m < args.length; m++) runs[runs.length] = memberRun(textOf(args[m]), ownNamesKept);
   const values = [];
+  // Per member, the text sent last: the same text again goes as "=".
+  const lastSent = [];
   const records = [];
   if (withLength) {
     // Read before any item, as a walk reads it before its first item.
@@ -794,7 +796,13 @@ function readItems(session, collection, args) {
     endPassedOver(passedOver);
     records[records.length] = stops ? 'h' + store(session, item) : '1';
     for (let m = 0; m < runs.length; m++) {
-      const record = valueRecord(values[m]);
+      const value = values[m];
+      if (typeof value === 'string' && value === lastSent[m]) {
+        records[records.length] = '=';
+        continue;
+      }
+      const record = valueRecord(value);
+      lastSent[m] = typeof value === 'string' ? value : undefined;
       size += record.length;
       records[records.length] = record;
     }

@@ -202,7 +202,8 @@ std::optional<ItemReader::Rows> ParseItems(std::string_view rest, std::size_t me
                                            int64_t* stopHandleId) {
   // "0r", the number of items, the length when asked for, then records that each end with a zero byte: a presence mark
   // per item ("1", "0", "2", "3" or "h"; "2" and "3" with a number stand for that many items), then, for an item
-  // that is there, one value per member. Texts inside never hold a zero byte.
+  // that is there, one value per member ("=" for the text of that member's last value record). Texts inside never
+  // hold a zero byte.
   if (rest.substr(0, 2) != "0r") return std::nullopt;
   rest.remove_prefix(2);
   auto next = [&]() -> std::optional<std::string_view> {
@@ -222,6 +223,7 @@ std::optional<ItemReader::Rows> ParseItems(std::string_view rest, std::size_t me
     if (!length) return std::nullopt;
     rows.length = ItemValue(*length);
   }
+  std::vector<std::optional<Variant>> lastTexts(memberCount);
   for (int32_t i = 0; i < rows.count; ++i) {
     std::optional<std::string_view> presence = next();
     if (!presence) return std::nullopt;
@@ -263,7 +265,14 @@ std::optional<ItemReader::Rows> ParseItems(std::string_view rest, std::size_t me
       }
       std::optional<std::string_view> record = next();
       if (!record) return std::nullopt;
+      // "=": the text this member's last value record held, again (its storage shared).
+      if (*record == "=") {
+        if (!lastTexts[m]) return std::nullopt;
+        rows.values.emplace_back(*lastTexts[m]);
+        continue;
+      }
       rows.values.push_back(ItemValue(*record));
+      lastTexts[m] = rows.values.back() && rows.values.back()->Is<Text>() ? rows.values.back() : std::nullopt;
     }
   }
   if (!rest.empty()) return std::nullopt;
