@@ -188,7 +188,7 @@ std::optional<ItemReader::Rows> BridgeSession::ReadItems(const PageRef& collecti
       "items", collection.id, {}, ItemsArguments(first, count, withLength, kind, stop, members), QueuedWrites::kHold);
   if (answer == nullptr) return std::nullopt;
   int64_t stopHandleId = 0;
-  std::optional<ItemReader::Rows> rows = DecodeItems(answer.get(), members.size(), withLength, &stopHandleId);
+  std::optional<ItemReader::Rows> rows = DecodeItems(answer.get(), members.size(), withLength, count, &stopHandleId);
   if (rows) {
     TakeStopElement(*rows, stopHandleId, collection.generation);
   } else {
@@ -208,7 +208,7 @@ std::optional<ItemReader::CollectionRun> BridgeSession::ReadCollection(const Pag
   const uint64_t generation = target.generation;
   GObjectPtr<JSCValue> answer = Send("collect", target.id, {}, args, QueuedWrites::kHold);
   if (answer == nullptr) return std::nullopt;
-  std::optional<CollectedItems> collected = DecodeCollected(answer.get(), members.size());
+  std::optional<CollectedItems> collected = DecodeCollected(answer.get(), members.size(), count);
   if (!collected) {
     Settle(DecodeReply(answer.get()), generation);
     return std::nullopt;

@@ -199,7 +199,7 @@ WireReply DecodeReply(JSCValue* reply) {
 namespace vesperin {
 
 std::optional<ItemReader::Rows> ParseItems(std::string_view rest, std::size_t memberCount, bool withLength,
-                                           int64_t* stopHandleId) {
+                                           int32_t asked, int64_t* stopHandleId) {
   // "0r", the number of items, the length when asked for, then records that each end with a zero byte: a presence mark
   // per item ("1", "0", "2", "3" or "h"; "2" and "3" with a number stand for that many items), then, for an item
   // that is there, one value per member ("=" for the text of that member's last value record). Texts inside never
@@ -217,7 +217,9 @@ std::optional<ItemReader::Rows> ParseItems(std::string_view rest, std::size_t me
   if (!countText) return std::nullopt;
   ItemReader::Rows rows;
   auto [end, error] = std::from_chars(countText->data(), countText->data() + countText->size(), rows.count);
-  if (error != std::errc() || end != countText->data() + countText->size() || rows.count < 0) return std::nullopt;
+  if (error != std::errc() || end != countText->data() + countText->size() || rows.count < 0 || rows.count > asked) {
+    return std::nullopt;
+  }
   if (withLength) {
     std::optional<std::string_view> length = next();
     if (!length) return std::nullopt;
@@ -297,9 +299,9 @@ auto ParseReplyBytes(JSCValue* reply, Parse parse) -> decltype(parse(std::string
 }  // namespace
 
 std::optional<ItemReader::Rows> DecodeItems(JSCValue* reply, std::size_t memberCount, bool withLength,
-                                            int64_t* stopHandleId) {
+                                            int32_t asked, int64_t* stopHandleId) {
   return ParseReplyBytes(reply,
-                         [&](std::string_view text) { return ParseItems(text, memberCount, withLength, stopHandleId); });
+                         [&](std::string_view text) { return ParseItems(text, memberCount, withLength, asked, stopHandleId); });
 }
 
 std::optional<std::vector<WireReply>> ParseSteps(std::string_view text, std::size_t count) {
@@ -322,7 +324,7 @@ std::optional<std::vector<WireReply>> DecodeSteps(JSCValue* reply, std::size_t c
   return ParseReplyBytes(reply, [&](std::string_view text) { return ParseSteps(text, count); });
 }
 
-std::optional<CollectedItems> ParseCollected(std::string_view text, std::size_t memberCount) {
+std::optional<CollectedItems> ParseCollected(std::string_view text, std::size_t memberCount, int32_t asked) {
   // "0c", the collection's handle id (empty when there is none), a zero byte, then an
   // "items" reply with the length.
   if (text.substr(0, 2) != "0c") return std::nullopt;
@@ -337,13 +339,13 @@ std::optional<CollectedItems> ParseCollected(std::string_view text, std::size_t 
   auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
   if (error != std::errc() || last != digits.data() + digits.size()) return std::nullopt;
   collected.collectionId = id;
-  collected.rows = ParseItems(text, memberCount, true, &collected.stopHandleId);
+  collected.rows = ParseItems(text, memberCount, true, asked, &collected.stopHandleId);
   if (!collected.rows) return std::nullopt;
   return collected;
 }
 
-std::optional<CollectedItems> DecodeCollected(JSCValue* reply, std::size_t memberCount) {
-  return ParseReplyBytes(reply, [&](std::string_view text) { return ParseCollected(text, memberCount); });
+std::optional<CollectedItems> DecodeCollected(JSCValue* reply, std::size_t memberCount, int32_t asked) {
+  return ParseReplyBytes(reply, [&](std::string_view text) { return ParseCollected(text, memberCount, asked); });
 }
 
 }  // namespace vesperin

@@ -64,12 +64,14 @@ std::optional<std::vector<WireReply>> ParseSteps(std::string_view text, std::siz
 std::optional<std::vector<WireReply>> DecodeSteps(JSCValue* reply, std::size_t count);
 
 // The rows of an "items" reply for memberCount members (and the length first when withLength);
-// nullopt when it is not one. The handle id of the item a stop ended the run at goes to
-// stopHandleId, its row to the rows' stopRow.
+// nullopt when it is not one, or holds more than the asked number of items (a short record
+// can stand for many items, so that number bounds what a reply can make this side hold). The
+// handle id of the item a stop ended the run at goes to stopHandleId, its row to the rows'
+// stopRow.
 std::optional<ItemReader::Rows> ParseItems(std::string_view text, std::size_t memberCount, bool withLength,
-                                           int64_t* stopHandleId = nullptr);
+                                           int32_t asked, int64_t* stopHandleId = nullptr);
 std::optional<ItemReader::Rows> DecodeItems(JSCValue* reply, std::size_t memberCount, bool withLength,
-                                            int64_t* stopHandleId = nullptr);
+                                            int32_t asked, int64_t* stopHandleId = nullptr);
 
 // A "collect" reply: the collection's handle id (none when the method gave no object) and,
 // with one, the first run of its items with the length.
@@ -78,7 +80,7 @@ struct CollectedItems {
   std::optional<ItemReader::Rows> rows;
   int64_t stopHandleId = 0;  // with rows whose stopRow is set
 };
-std::optional<CollectedItems> ParseCollected(std::string_view text, std::size_t memberCount);
-std::optional<CollectedItems> DecodeCollected(JSCValue* reply, std::size_t memberCount);
+std::optional<CollectedItems> ParseCollected(std::string_view text, std::size_t memberCount, int32_t asked);
+std::optional<CollectedItems> DecodeCollected(JSCValue* reply, std::size_t memberCount, int32_t asked);
 
 }  // namespace vesperin

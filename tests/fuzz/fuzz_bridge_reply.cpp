@@ -26,13 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   const std::size_t members = choice & 0x07;
   const bool withLength = (choice & 0x08) != 0;
-  if (const auto collected = ParseCollected(text, members)) {
+  // As many items as a walk's longest run asks for.
+  constexpr int32_t kAsked = 131072;
+  if (const auto collected = ParseCollected(text, members, kAsked)) {
     if (!collected->collectionId) FUZZ_CHECK(!collected->rows.has_value());
     if (collected->rows) FUZZ_CHECK(collected->rows->values.size() == collected->rows->present.size() * members);
   }
-  const auto rows = ParseItems(text, members, withLength);
+  const auto rows = ParseItems(text, members, withLength, kAsked);
   if (rows) {
-    FUZZ_CHECK(rows->count >= 0);
+    FUZZ_CHECK(rows->count >= 0 && rows->count <= kAsked);
     FUZZ_CHECK(rows->present.size() == static_cast<std::size_t>(rows->count));
     FUZZ_CHECK(rows->passedOver.size() == rows->present.size());
     // A row passed over by the key tests is of an item that is there.
