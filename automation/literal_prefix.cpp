@@ -5,9 +5,6 @@
 namespace vesperin {
 namespace {
 
-bool IsAsciiLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
-unsigned char FoldCase(unsigned char c) { return IsAsciiLetter(c) ? static_cast<unsigned char>(c | 0x20) : c; }
-
 // How often each byte (letters folded when case is ignored) occurs in a few samples spread
 // over the text: enough to tell a byte that is everywhere in a page from a rare one.
 std::array<std::size_t, 256> SampleCounts(TextView text, bool ignoreCase) {
@@ -20,7 +17,7 @@ std::array<std::size_t, 256> SampleCounts(TextView text, bool ignoreCase) {
   }
   // Folded once at the end rather than byte by byte.
   if (ignoreCase) {
-    for (unsigned char upper = 'A'; upper <= 'Z'; ++upper) counts[FoldCase(upper)] += counts[upper];
+    for (unsigned char upper = 'A'; upper <= 'Z'; ++upper) counts[upper | 0x20] += counts[upper];
   }
   return counts;
 }
