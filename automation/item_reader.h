@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "automation/automation_object.h"
+#include "automation/member_steps.h"
 #include "automation/variant.h"
 #include "text/text.h"
 
@@ -41,6 +42,11 @@ struct ItemStop {
   std::span<const int32_t> keyTests = {};
   TextView key = {};
   int32_t keyPosition = 0;
+  // Steps the page runs on the item the run ends at, in the same request, when the walk
+  // surely stops there: at the position, or where a key test passes exactly (a text that
+  // crosses as the key, or the key's position). The caller asks only when the walk would
+  // do nothing between the run's items but pass over them.
+  std::span<const MemberStep> steps = {};
 };
 
 class ItemReader {
@@ -58,6 +64,9 @@ class ItemReader {
                                                  // also when that read failed
     int32_t stopRow = -1;                        // with a stop: the row of the item there, when the
     AutomationObject stopElement;                // run reached it, and that item
+    // The results of the stop's steps, one per step as StepRunner gives them, when the page
+    // ran them on that item.
+    std::optional<std::vector<std::optional<Variant>>> stopStepResults;
   };
 
   // Items first .. first + count - 1 (0-based, as "item" counts), no further than the

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "automation/dispatch.h"
+#include "automation/typing_step.h"
 #include "automation/variant_conversion.h"
 #include "text/debug_log.h"
 
@@ -89,6 +90,9 @@ std::optional<Variant> RunStepAlone(const AutomationObject& object, const Member
     case MemberStep::Kind::kWrite:
       if (args.size() != 1 || !SetProperty(target, step.name, args[0])) return std::nullopt;
       return Variant();
+    case MemberStep::Kind::kType:
+      if (args.size() != 1) return std::nullopt;
+      return TypeIntoField(target, step.name, args[0]);
   }
   return std::nullopt;
 }

@@ -16,11 +16,13 @@
 namespace vesperin {
 
 struct MemberStep {
-  enum class Kind { kRead, kCall, kWrite };
+  // kType: a write of a text into a form field as a user typing it would make it (see
+  // typing_step.h).
+  enum class Kind { kRead, kCall, kWrite, kType };
   static constexpr int kNoStep = -1;
   Kind kind;
   std::string_view name;
-  std::span<const Variant> args;  // kWrite: the value, alone
+  std::span<const Variant> args;  // kWrite, kType: the value, alone
   // An earlier step whose result this step acts on; a result that is no object, a failed
   // step or a step that is not earlier makes this one fail.
   int on = kNoStep;
@@ -45,11 +47,15 @@ constexpr MemberStep CallStep(std::string_view name, std::span<const Variant> ar
 inline MemberStep WriteStep(std::string_view name, const Variant& value) {
   return {MemberStep::Kind::kWrite, name, std::span<const Variant>(&value, 1)};
 }
+inline MemberStep TypeStep(std::string_view name, const Variant& text) {
+  return {MemberStep::Kind::kType, name, std::span<const Variant>(&text, 1)};
+}
 
 class StepRunner {
  public:
   // One result per step, in their order: the value read or returned, an empty value for a
-  // write that was made; nullopt for a step that failed (all of them when the request did).
+  // write that was made (a typing step's: that typing left something written); nullopt for
+  // a step that failed (all of them when the request did).
   virtual std::vector<std::optional<Variant>> RunSteps(std::span<const MemberStep> steps) = 0;
 
  protected:

@@ -689,31 +689,38 @@ function keyTestsOf(text) {
   return tests;
 }
 
-// Whether one of the key tests may pass for an item whose members read values: a text that
-// crosses as the key, or the key's position. Whatever is not a text may still read as the
-// key on the other side. Texts cross without loss (the code page holds every character), so
-// a text that crosses as another than the key cannot match it there.
-function mayPassKey(tests, values, position, key, keyPosition) {
+// Whether one of the key tests passes for an item whose members read values: SURELY where a
+// text crosses as the key or the position is the key's, MAYBE where a value that is not a
+// text may still read as the key on the other side, else NO. Texts cross without loss (the
+// code page holds every character), so a text that crosses as another than the key cannot
+// match it there.
+const NO = 0, MAYBE = 1, SURELY = 2;
+function keyVerdict(tests, values, position, key, keyPosition) {
+  let verdict = NO;
   for (let t = 0; t < tests.length; t++) {
     const test = tests[t];
     if (test < 0) {
-      if (position === keyPosition) return true;
+      if (position === keyPosition) return SURELY;
       continue;
     }
     const value = values[test];
-    if (typeof value !== 'string') return true;
-    const text = crossingText(value);
-    if (text === key) return true;
+    if (typeof value !== 'string') {
+      verdict = MAYBE;
+      continue;
+    }
+    if (crossingText(value) === key) return SURELY;
   }
-  return false;
+  return verdict;
 }
 
 // args: the first item, the count, whether the length comes first, the kind, the stop (the
 // count of items of the kind before the first, the position whose item ends the run, 0 for
-// none, the key tests, the key and the key's position, 0 for none), then the members. With a
-// stop, an item of the kind before it is sent as passed over, without its members: one before
-// the position, or one that no key test can pass; the first that may pass ends the run as the
-// position does.
+// none, the key tests, the key and the key's position, 0 for none), the number of members,
+// the members, then the stop's steps. With a stop, an item of the kind before it is sent as
+// passed over, without its members: one before the position, or one that no key test can
+// pass; the first that may pass ends the run as the position does. Where the walk surely
+// stops there (the position, or a key test that passes as it will on the other side), the
+// stop's steps run on that item and their replies follow its members.
 // Items passed over in a row with the same mark ("2" or "3") go as one record: the mark, then
 // their number when there are more than one.
 function passedOverRun(records) { return { records, mark: '', length: 0 }; }
@@ -739,10 +746,13 @@ function readItems(session, collection, args) {
   const keyTests = keyTestsOf(textOf(args[6]));
   const key = textOf(args[7]);
   const keyPosition = ToNumber(args[8]);
+  const memberCount = ToNumber(args[9]);
+  if (!(isInteger(memberCount) && memberCount >= 0 && 10 + memberCount <= args.length)) return '1';
+  const stepsStart = 10 + memberCount;
   // Reads change no element's own names.
   const ownNamesKept = new NewMap();
   const runs = [];
-  for (let m = 9; m < args.length; m++) runs[runs.length] = memberRun(textOf(args[m]), ownNamesKept);
+  for (let m = 10; m < stepsStart; m++) runs[runs.length] = memberRun(textOf(args[m]), ownNamesKept);
   const values = [];
   // Per member, the text sent last: the same text again goes as "=".
   const lastSent = [];
@@ -786,15 +796,19 @@ function readItems(session, collection, args) {
       continue;
     }
     for (let m = 0; m < runs.length; m++) values[m] = m === 0 && ofKind !== null ? type : itemValue(item, runs[m]);
+    let sure = stops;
     if (!stops && keyTests !== null) {
-      if (!mayPassKey(keyTests, values, position, key, keyPosition)) {
+      const verdict = keyVerdict(keyTests, values, position, key, keyPosition);
+      if (verdict === NO) {
         passOver(passedOver, '3');
         continue;
       }
       stops = true;
+      sure = verdict === SURELY;
     }
     endPassedOver(passedOver);
-    records[records.length] = stops ? 'h' + store(session, item) : '1';
+    const withSteps = sure && stepsStart < args.length;
+    records[records.length] = stops ? (withSteps ? 'H' : 'h') + store(session, item) : '1';
     for (let m = 0; m < runs.length; m++) {
       const value = values[m];
       if (typeof value === 'string' && value === lastSent[m]) {
@@ -805,6 +819,12 @@ function readItems(session, collection, args) {
       lastSent[m] = typeof value === 'string' ? value : undefined;
       size += record.length;
       records[records.length] = record;
+    }
+    if (withSteps) {
+      // The members were read before the steps, as the walk reads them before it stops.
+      const replies = stepReplies(session, item, args, stepsStart);
+      if (replies === null) return '1';
+      for (let k = 0; k < replies.length; k++) records[records.length] = replies[k];
     }
     if (stops) { read++; break; }
   }
@@ -881,21 +901,23 @@ function encode(session, value) {
   }
 }
 
-// args: for each step "p" (a write) or "i" (a read or call), the member, the number of its
-// arguments, the earlier step whose result it acts on and the one whose result it takes as
-// its last argument (-1: none), then its arguments. Each step's reply is a single request's,
-// ending with a zero byte; a step that throws fails alone, as it would have on its own.
-function runSteps(session, object, args) {
+// args from start: for each step "p" (a write), "t" (typing, see typeInto) or "i" (a read or
+// call), the member, the number of its arguments, the earlier step whose result it acts on
+// and the one whose result it takes as its last argument (-1: none), then its arguments.
+// Each step's reply is a single request's; a step that throws fails alone, as it would have
+// on its own. null when args are not steps.
+function stepReplies(session, object, args, start) {
   const replies = [];
   const results = [];
   const earlier = (k) => isInteger(k) && k >= 0 && k < results.length;
-  let i = 0;
+  let i = start;
   while (i < args.length) {
     const kind = args[i], name = textOf(args[i + 1]), count = ToNumber(args[i + 2]);
     const on = ToNumber(args[i + 3]), from = ToNumber(args[i + 4]);
-    if (!(isInteger(count) && count >= 0 && i + 5 + count <= args.length)) return '1';
+    if (!(isInteger(count) && count >= 0 && i + 5 + count <= args.length)) return null;
     const stepArgs = call(arraySlice, args, [i + 5, i + 5 + count]);
     i += 5 + count;
+    const writes = kind === 'p' || kind === 't';
     let result = MISSING;
     try {
       const target = on === -1 ? object : (earlier(on) ? results[on] : undefined);
@@ -903,6 +925,7 @@ function runSteps(session, object, args) {
       if (passed && from !== -1) stepArgs[stepArgs.length] = results[from] === MISSING ? undefined : results[from];
       if (passed && target !== MISSING && isObjectLike(target)) {
         if (kind === 'p') result = put(target, name, stepArgs[0]) ? undefined : MISSING;
+        else if (kind === 't') result = typeInto(target, name, stepArgs[0]) ? undefined : MISSING;
         else result = invoke(target, name, stepArgs);
       }
     } catch (e) {
@@ -911,14 +934,37 @@ function runSteps(session, object, args) {
     results[results.length] = result;
     let reply;
     try {
-      reply = kind === 'p' ? (result === MISSING ? '1' : '0e') : encode(session, result);
+      reply = writes ? (result === MISSING ? '1' : '0e') : encode(session, result);
     } catch (e) {
       reply = '1';
     }
     replies[replies.length] = reply;
   }
+  return replies;
+}
+
+function runSteps(session, object, args) {
+  const replies = stepReplies(session, object, args, 0);
+  if (replies === null) return '1';
   replies[replies.length] = '';
   return '0t' + call(arrayJoin, replies, ['\0']);
+}
+
+// Writes text into the field's member as a user typing it there would leave it: nothing into
+// a read-only or disabled field (":disabled" also holds inside a disabled fieldset), no more
+// than its maximum length (without splitting a surrogate pair) into any. Whether it wrote.
+// The same rule for objects whose steps run one by one is the program's typing step.
+function typeInto(field, name, text) {
+  const readOnly = invoke(field, 'readOnly', NO_ARGUMENTS);
+  if (readOnly === true || (typeof readOnly === 'number' && readOnly !== 0)) return false;
+  if (invoke(field, 'matches', [':disabled']) === true) return false;
+  const maxLength = invoke(field, 'maxLength', NO_ARGUMENTS);
+  let typed = textOf(text);
+  if (isInteger(maxLength) && maxLength >= 0 && maxLength <= 2147483647 && typed.length > maxLength) {
+    const last = call(charCodeAt, typed, [maxLength - 1]);
+    typed = call(stringSlice, typed, [0, last >= 0xD800 && last <= 0xDBFF ? maxLength - 1 : maxLength]);
+  }
+  return put(field, name, typed);
 }
 
 function decodeArguments(session, kinds, values) {

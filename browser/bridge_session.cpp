@@ -29,6 +29,23 @@ GVariant* EmptyDictionary() {
   return g_variant_new_array(reinterpret_cast<const GVariantType*>("{sv}"), nullptr, 0);
 }
 
+// Each step as "p" (a write), "t" (typing) or "i" (a read or call: the page does whichever
+// the member takes), its member, its number of arguments, the earlier steps it acts on and
+// takes its last argument from (-1 for none), and the arguments.
+void AppendStepArguments(std::vector<Variant>& args, std::span<const MemberStep> steps) {
+  for (const MemberStep& step : steps) {
+    const char* kind = step.kind == MemberStep::Kind::kWrite ? "p" : step.kind == MemberStep::Kind::kType ? "t" : "i";
+    args.emplace_back(Text(kind));
+    args.emplace_back(Text(step.name));
+    args.emplace_back(static_cast<int32_t>(step.args.size()));
+    args.emplace_back(static_cast<int32_t>(step.on));
+    args.emplace_back(static_cast<int32_t>(step.lastArgumentFrom));
+    args.insert(args.end(), step.args.begin(), step.args.end());
+  }
+}
+
+std::size_t StepsAtStop(const ItemStop* stop) { return stop != nullptr ? stop->steps.size() : 0; }
+
 }  // namespace
 
 BridgeSession::BridgeSession(WebKitWebView* view) : channel_(view, kWorldName), sessionId_(NextSessionId()) {}
@@ -122,18 +139,8 @@ std::vector<std::optional<Variant>> BridgeSession::RunSteps(const PageRef& targe
                                                             std::span<const MemberStep> steps) {
   std::vector<std::optional<Variant>> results(steps.size());
   if (!Owns(target) || steps.empty()) return results;
-  // Each step as "p" (a write) or "i" (a read or call: the page does whichever the member
-  // takes), its member, its number of arguments, the earlier steps it acts on and takes its
-  // last argument from (-1 for none), and the arguments.
   std::vector<Variant> args;
-  for (const MemberStep& step : steps) {
-    args.emplace_back(Text(step.kind == MemberStep::Kind::kWrite ? "p" : "i"));
-    args.emplace_back(Text(step.name));
-    args.emplace_back(static_cast<int32_t>(step.args.size()));
-    args.emplace_back(static_cast<int32_t>(step.on));
-    args.emplace_back(static_cast<int32_t>(step.lastArgumentFrom));
-    args.insert(args.end(), step.args.begin(), step.args.end());
-  }
+  AppendStepArguments(args, steps);
   const uint64_t generation = target.generation;
   GObjectPtr<JSCValue> answer = Send("steps", target.id, {}, args);
   if (answer == nullptr) return results;
@@ -142,7 +149,14 @@ std::vector<std::optional<Variant>> BridgeSession::RunSteps(const PageRef& targe
     Settle(DecodeReply(answer.get()), generation);  // a page that went away
     return results;
   }
-  for (std::size_t i = 0; i < steps.size(); ++i) results[i] = Settle((*replies)[i], generation);
+  return SettleSteps(*replies, generation);
+}
+
+std::vector<std::optional<Variant>> BridgeSession::SettleSteps(const std::vector<WireReply>& replies,
+                                                               uint64_t generation) {
+  std::vector<std::optional<Variant>> results;
+  results.reserve(replies.size());
+  for (const WireReply& reply : replies) results.push_back(Settle(reply, generation));
   return results;
 }
 
@@ -170,14 +184,17 @@ std::vector<Variant> BridgeSession::ItemsArguments(int32_t first, int32_t count,
   }
   std::vector<Variant> args{Variant(first),         Variant(count),          Variant(withLength),
                             Variant(kindText),      Variant(stop->counted),  Variant(stop->position),
-                            Variant(keyTests),      Variant(Text(stop->key)), Variant(stop->keyPosition)};
+                            Variant(keyTests),      Variant(Text(stop->key)), Variant(stop->keyPosition),
+                            Variant(static_cast<int32_t>(members.size()))};
   for (std::string_view member : members) args.emplace_back(Text(member));
+  AppendStepArguments(args, stop->steps);
   return args;
 }
 
-void BridgeSession::TakeStopElement(ItemReader::Rows& rows, int64_t stopHandleId, uint64_t generation) {
+void BridgeSession::TakeStop(ItemReader::Rows& rows, const ItemsStopReply& stop, uint64_t generation) {
   if (rows.stopRow < 0) return;
-  rows.stopElement = AutomationObject(std::make_shared<PageObject>(weak_from_this(), serial_, PageRef{generation, stopHandleId}));
+  rows.stopElement = AutomationObject(std::make_shared<PageObject>(weak_from_this(), serial_, PageRef{generation, stop.handleId}));
+  if (stop.steps) rows.stopStepResults = SettleSteps(*stop.steps, generation);
 }
 
 std::optional<ItemReader::Rows> BridgeSession::ReadItems(const PageRef& collection, int32_t first, int32_t count,
@@ -187,12 +204,13 @@ std::optional<ItemReader::Rows> BridgeSession::ReadItems(const PageRef& collecti
   GObjectPtr<JSCValue> answer = Send(
       "items", collection.id, {}, ItemsArguments(first, count, withLength, kind, stop, members), QueuedWrites::kHold);
   if (answer == nullptr) return std::nullopt;
-  int64_t stopHandleId = 0;
-  std::optional<ItemReader::Rows> rows = DecodeItems(answer.get(), members.size(), withLength, count, &stopHandleId);
+  ItemsStopReply stopReply;
+  std::optional<ItemReader::Rows> rows =
+      DecodeItems(answer.get(), ItemsShape{members.size(), withLength, count, StepsAtStop(stop)}, &stopReply);
   if (rows) {
-    TakeStopElement(*rows, stopHandleId, collection.generation);
+    TakeStop(*rows, stopReply, collection.generation);
   } else {
-    if (stopHandleId != 0) releases_.push_back(stopHandleId);  // an id the page stored before the reply broke
+    if (stopReply.handleId != 0) releases_.push_back(stopReply.handleId);  // an id the page stored before the reply broke
     Settle(DecodeReply(answer.get()), collection.generation);  // a page that went away
   }
   return rows;
@@ -208,19 +226,20 @@ std::optional<ItemReader::CollectionRun> BridgeSession::ReadCollection(const Pag
   const uint64_t generation = target.generation;
   GObjectPtr<JSCValue> answer = Send("collect", target.id, {}, args, QueuedWrites::kHold);
   if (answer == nullptr) return std::nullopt;
-  std::optional<CollectedItems> collected = DecodeCollected(answer.get(), members.size(), count);
+  std::optional<CollectedItems> collected =
+      DecodeCollected(answer.get(), ItemsShape{members.size(), true, count, StepsAtStop(stop)});
   if (!collected) {
     Settle(DecodeReply(answer.get()), generation);
     return std::nullopt;
   }
-  if (collected->stopHandleId != 0 && !(collected->rows && collected->rows->stopRow >= 0)) {
-    releases_.push_back(collected->stopHandleId);
+  if (collected->stop.handleId != 0 && !(collected->rows && collected->rows->stopRow >= 0)) {
+    releases_.push_back(collected->stop.handleId);
   }
   ItemReader::CollectionRun run;
   if (collected->collectionId) {
     run.collection = AutomationObject(std::make_shared<PageObject>(weak_from_this(), serial_, PageRef{generation, *collected->collectionId}));
     run.rows = std::move(collected->rows);
-    if (run.rows) TakeStopElement(*run.rows, collected->stopHandleId, generation);
+    if (run.rows) TakeStop(*run.rows, collected->stop, generation);
   }
   return run;
 }

@@ -198,12 +198,12 @@ WireReply DecodeReply(JSCValue* reply) {
 
 namespace vesperin {
 
-std::optional<ItemReader::Rows> ParseItems(std::string_view rest, std::size_t memberCount, bool withLength,
-                                           int32_t asked, int64_t* stopHandleId) {
+std::optional<ItemReader::Rows> ParseItems(std::string_view rest, const ItemsShape& shape, ItemsStopReply* stop) {
   // "0r", the number of items, the length when asked for, then records that each end with a zero byte: a presence mark
-  // per item ("1", "0", "2", "3" or "h"; "2" and "3" with a number stand for that many items), then, for an item
-  // that is there, one value per member ("=" for the text of that member's last value record). Texts inside never
-  // hold a zero byte.
+  // per item ("1", "0", "2", "3", "h" or "H"; "2" and "3" with a number stand for that many items), then, for an item
+  // that is there, one value per member ("=" for the text of that member's last value record), and after an "H" item
+  // the replies of the steps run on it, one record each. Texts inside never hold a zero byte.
+  const std::size_t memberCount = shape.memberCount;
   if (rest.substr(0, 2) != "0r") return std::nullopt;
   rest.remove_prefix(2);
   auto next = [&]() -> std::optional<std::string_view> {
@@ -217,15 +217,17 @@ std::optional<ItemReader::Rows> ParseItems(std::string_view rest, std::size_t me
   if (!countText) return std::nullopt;
   ItemReader::Rows rows;
   auto [end, error] = std::from_chars(countText->data(), countText->data() + countText->size(), rows.count);
-  if (error != std::errc() || end != countText->data() + countText->size() || rows.count < 0 || rows.count > asked) {
+  if (error != std::errc() || end != countText->data() + countText->size() || rows.count < 0 ||
+      rows.count > shape.asked) {
     return std::nullopt;
   }
-  if (withLength) {
+  if (shape.withLength) {
     std::optional<std::string_view> length = next();
     if (!length) return std::nullopt;
     rows.length = ItemValue(*length);
   }
   std::vector<std::optional<Variant>> lastTexts(memberCount);
+  std::optional<std::vector<WireReply>> stepReplies;
   for (int32_t i = 0; i < rows.count; ++i) {
     std::optional<std::string_view> presence = next();
     if (!presence) return std::nullopt;
@@ -243,15 +245,19 @@ std::optional<ItemReader::Rows> ParseItems(std::string_view rest, std::size_t me
       i += inRow - 1;
       continue;
     }
-    // "h" and a handle id: the item a stop asked for, the run's last, its members sent as for "1".
-    if (presence->starts_with('h')) {
+    // "h" and a handle id: the item a stop asked for, the run's last, its members sent as for
+    // "1"; "H" the same, with the stop's steps run on it.
+    bool stepsRan = false;
+    if (presence->starts_with('h') || presence->starts_with('H')) {
+      stepsRan = presence->front() == 'H';
       int64_t id = 0;
       auto [idEnd, idError] = std::from_chars(presence->data() + 1, presence->data() + presence->size(), id);
-      if (idError != std::errc() || idEnd != presence->data() + presence->size() || i != rows.count - 1) {
+      if (idError != std::errc() || idEnd != presence->data() + presence->size() || i != rows.count - 1 ||
+          (stepsRan && shape.stopSteps == 0)) {
         return std::nullopt;
       }
       rows.stopRow = i;
-      if (stopHandleId != nullptr) *stopHandleId = id;
+      if (stop != nullptr) stop->handleId = id;
       presence = "1";
     }
     // "2": there, but of another kind than the one asked for; "3": of the kind, but passed
@@ -276,8 +282,18 @@ std::optional<ItemReader::Rows> ParseItems(std::string_view rest, std::size_t me
       rows.values.push_back(ItemValue(*record));
       lastTexts[m] = rows.values.back() && rows.values.back()->Is<Text>() ? rows.values.back() : std::nullopt;
     }
+    if (stepsRan) {
+      std::vector<WireReply> replies;
+      for (std::size_t k = 0; k < shape.stopSteps; ++k) {
+        std::optional<std::string_view> record = next();
+        if (!record) return std::nullopt;
+        replies.push_back(ParseReply(*record));
+      }
+      stepReplies = std::move(replies);
+    }
   }
   if (!rest.empty()) return std::nullopt;
+  if (stop != nullptr) stop->steps = std::move(stepReplies);
   return rows;
 }
 
@@ -298,10 +314,8 @@ auto ParseReplyBytes(JSCValue* reply, Parse parse) -> decltype(parse(std::string
 
 }  // namespace
 
-std::optional<ItemReader::Rows> DecodeItems(JSCValue* reply, std::size_t memberCount, bool withLength,
-                                            int32_t asked, int64_t* stopHandleId) {
-  return ParseReplyBytes(reply,
-                         [&](std::string_view text) { return ParseItems(text, memberCount, withLength, asked, stopHandleId); });
+std::optional<ItemReader::Rows> DecodeItems(JSCValue* reply, const ItemsShape& shape, ItemsStopReply* stop) {
+  return ParseReplyBytes(reply, [&](std::string_view text) { return ParseItems(text, shape, stop); });
 }
 
 std::optional<std::vector<WireReply>> ParseSteps(std::string_view text, std::size_t count) {
@@ -324,7 +338,7 @@ std::optional<std::vector<WireReply>> DecodeSteps(JSCValue* reply, std::size_t c
   return ParseReplyBytes(reply, [&](std::string_view text) { return ParseSteps(text, count); });
 }
 
-std::optional<CollectedItems> ParseCollected(std::string_view text, std::size_t memberCount, int32_t asked) {
+std::optional<CollectedItems> ParseCollected(std::string_view text, const ItemsShape& shape) {
   // "0c", the collection's handle id (empty when there is none), a zero byte, then an
   // "items" reply with the length.
   if (text.substr(0, 2) != "0c") return std::nullopt;
@@ -339,13 +353,15 @@ std::optional<CollectedItems> ParseCollected(std::string_view text, std::size_t 
   auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
   if (error != std::errc() || last != digits.data() + digits.size()) return std::nullopt;
   collected.collectionId = id;
-  collected.rows = ParseItems(text, memberCount, true, asked, &collected.stopHandleId);
+  ItemsShape withLength = shape;
+  withLength.withLength = true;
+  collected.rows = ParseItems(text, withLength, &collected.stop);
   if (!collected.rows) return std::nullopt;
   return collected;
 }
 
-std::optional<CollectedItems> DecodeCollected(JSCValue* reply, std::size_t memberCount, int32_t asked) {
-  return ParseReplyBytes(reply, [&](std::string_view text) { return ParseCollected(text, memberCount, asked); });
+std::optional<CollectedItems> DecodeCollected(JSCValue* reply, const ItemsShape& shape) {
+  return ParseReplyBytes(reply, [&](std::string_view text) { return ParseCollected(text, shape); });
 }
 
 }  // namespace vesperin

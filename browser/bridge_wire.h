@@ -63,24 +63,37 @@ WireReply DecodeReply(JSCValue* reply);
 std::optional<std::vector<WireReply>> ParseSteps(std::string_view text, std::size_t count);
 std::optional<std::vector<WireReply>> DecodeSteps(JSCValue* reply, std::size_t count);
 
-// The rows of an "items" reply for memberCount members (and the length first when withLength);
-// nullopt when it is not one, or holds more than the asked number of items (a short record
-// can stand for many items, so that number bounds what a reply can make this side hold). The
-// handle id of the item a stop ended the run at goes to stopHandleId, its row to the rows'
-// stopRow.
-std::optional<ItemReader::Rows> ParseItems(std::string_view text, std::size_t memberCount, bool withLength,
-                                           int32_t asked, int64_t* stopHandleId = nullptr);
-std::optional<ItemReader::Rows> DecodeItems(JSCValue* reply, std::size_t memberCount, bool withLength,
-                                            int32_t asked, int64_t* stopHandleId = nullptr);
+// What an "items" reply answers: memberCount members per item (and the length first when
+// withLength), at most asked items (a short record can stand for many items, so that number
+// bounds what a reply can make this side hold), and stopSteps steps asked to run at the stop.
+struct ItemsShape {
+  std::size_t memberCount = 0;
+  bool withLength = false;
+  int32_t asked = 0;
+  std::size_t stopSteps = 0;
+};
+
+// What a reply says of the item a stop ended the run at, beside its row: its handle id, and
+// the replies of the steps the page ran on it, when it ran them.
+struct ItemsStopReply {
+  int64_t handleId = 0;
+  std::optional<std::vector<WireReply>> steps;
+};
+
+// The rows of an "items" reply of that shape; nullopt when it is not one. The stop's row
+// goes to the rows' stopRow, the rest of what the reply says of it to stop.
+std::optional<ItemReader::Rows> ParseItems(std::string_view text, const ItemsShape& shape,
+                                           ItemsStopReply* stop = nullptr);
+std::optional<ItemReader::Rows> DecodeItems(JSCValue* reply, const ItemsShape& shape, ItemsStopReply* stop = nullptr);
 
 // A "collect" reply: the collection's handle id (none when the method gave no object) and,
 // with one, the first run of its items with the length.
 struct CollectedItems {
   std::optional<int64_t> collectionId;
   std::optional<ItemReader::Rows> rows;
-  int64_t stopHandleId = 0;  // with rows whose stopRow is set
+  ItemsStopReply stop;  // with rows whose stopRow is set
 };
-std::optional<CollectedItems> ParseCollected(std::string_view text, std::size_t memberCount, int32_t asked);
-std::optional<CollectedItems> DecodeCollected(JSCValue* reply, std::size_t memberCount, int32_t asked);
+std::optional<CollectedItems> ParseCollected(std::string_view text, const ItemsShape& shape);
+std::optional<CollectedItems> DecodeCollected(JSCValue* reply, const ItemsShape& shape);
 
 }  // namespace vesperin

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "automation/dispatch.h"
@@ -63,11 +64,13 @@ class RunStops {
 
   // The stop for a run read after visits: positions count on from the walk's visits so far
   // where they count items of a kind, and are places in the collection where they do not.
-  std::optional<ItemStop> After(int32_t visits) const {
+  // withSteps: whether the end's steps at the stop may go with the run.
+  std::optional<ItemStop> After(int32_t visits, bool withSteps) const {
     const int32_t counted = ofKind_ ? visits : 0;
-    if (keyStop_) return ItemStop{counted, 0, keyTests_, end_.key, keyPosition_};
+    const std::span<const MemberStep> steps = withSteps ? end_.atStop : std::span<const MemberStep>();
+    if (keyStop_) return ItemStop{counted, 0, keyTests_, end_.key, keyPosition_, steps};
     if (end_.kind != WalkEnd::Kind::kAtPosition || end_.position < 1) return std::nullopt;
-    return ItemStop{counted, end_.position};
+    return ItemStop{counted, end_.position, {}, {}, 0, steps};
   }
 
  private:
@@ -84,17 +87,35 @@ class ReadAhead {
   // With a kind, the page sends nothing more than that of items of other kinds. counter: the
   // walk's count of visits so far, which a stop counts on from.
   ReadAhead(ItemReader* reader, std::vector<std::string_view> members, std::optional<ItemKind> kind,
-            const WalkEnd& end, const RunStops& stops, const int32_t& counter)
+            const WalkEnd& end, const RunStops& stops, const int32_t& counter, Pumping pumping)
       : reader_(reader),
         members_(std::move(members)),
         kind_(kind),
         stops_(stops),
         counter_(counter),
+        pumping_(pumping),
         longestRun_(end.kind == WalkEnd::Kind::kAnyVisit ? kLongestRun : kLongestWholeRun),
         run_(FirstRunOf(end)) {}
 
   const ItemKind* kind() const { return kind_ ? &*kind_ : nullptr; }
-  std::optional<ItemStop> Stop() const { return stops_.After(counter_); }
+  std::optional<ItemStop> Stop() const { return stops_.After(counter_, StepsMayGo(pumping_)); }
+
+  // Whether the stop's steps may go with a run: the page then does what the walk would do up
+  // to the stop and the steps after, in one go, which is the walk's own order only while no
+  // pump step on the way could dispatch anything.
+  static bool StepsMayGo(Pumping pumping) { return pumping == Pumping::kNoPump || !AnythingWaiting(); }
+
+  // Whether the run holding index had the stop's steps run in the page, at a later item: the
+  // pump steps of the visits before it were then as good as done, with nothing to dispatch.
+  bool StepsRanPast(int32_t index) const {
+    return valid_ && rows_.items.stopStepResults && index >= rows_.first && index < rows_.first + rows_.items.stopRow;
+  }
+
+  // The results of the stop's steps, when the page ran them on the item at index.
+  std::optional<std::vector<std::optional<Variant>>> TakeStopStepResults(int32_t index) {
+    if (rows_.items.stopRow < 0 || index != rows_.first + rows_.items.stopRow) return std::nullopt;
+    return std::exchange(rows_.items.stopStepResults, std::nullopt);
+  }
 
   // The element the page sent for the item at index, where the walk stops, while what was
   // read ahead still holds.
@@ -195,6 +216,7 @@ class ReadAhead {
   std::optional<ItemKind> kind_;
   const RunStops& stops_;
   const int32_t& counter_;
+  Pumping pumping_;
   int32_t longestRun_;
   Run rows_;
   bool valid_ = false;
@@ -242,7 +264,7 @@ class Walker {
     ItemReader* reader = ReaderOf(document);
     if (reader != nullptr && source.from == CollectionSource::From::kTag && !members_.empty()) {
       const std::optional<ItemKind> kind = Kind();
-      const std::optional<ItemStop> itemStop = stops_.After(counter_);
+      const std::optional<ItemStop> itemStop = stops_.After(counter_, ReadAhead::StepsMayGo(plan_.pumping));
       std::optional<ItemReader::CollectionRun> run =
           reader->ReadCollectionItems("getElementsByTagName", source.name, FirstRunOf(plan_.end), members_,
                                       kind ? &*kind : nullptr, itemStop ? &*itemStop : nullptr);
@@ -255,7 +277,7 @@ class Walker {
   bool WalkOne(const AutomationObject& collection, WalkStop& stop,
                std::optional<ItemReader::Rows> firstRun = std::nullopt) {
     collection_ = &collection;
-    ReadAhead readAhead(ReaderOf(collection), members_, Kind(), plan_.end, stops_, counter_);
+    ReadAhead readAhead(ReaderOf(collection), members_, Kind(), plan_.end, stops_, counter_, plan_.pumping);
     readAhead_ = &readAhead;
     std::optional<int32_t> known = readAhead.StartWithLength(std::move(firstRun));
     const int32_t length = known ? *known : CollectionLength(collection);
@@ -271,13 +293,13 @@ class Walker {
       } else {
         visit.position_ = plan_.filter ? ++counter_ : index + 1;
         if (!passedOver && visit_(visit) == Visit::kStop) {
-          stop = {AutomationObject(visit.Element()), visit.position_};
+          stop = {AutomationObject(visit.Element()), visit.position_, readAhead.TakeStopStepResults(index)};
           stopped = true;
           break;
         }
       }
       visit.element_.Clear();
-      if (plan_.pumping == Pumping::kPump && PumpStep()) readAhead.Drop();
+      if (plan_.pumping == Pumping::kPump && !readAhead.StepsRanPast(index) && PumpStep()) readAhead.Drop();
     }
     if (readAhead.reader() != nullptr) readAhead.reader()->FlushItemWrites();
     readAhead_ = nullptr;

@@ -17,8 +17,10 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "automation/automation_object.h"
+#include "automation/member_steps.h"
 #include "page/kind_filter.h"
 #include "text/text.h"
 
@@ -31,6 +33,8 @@ enum class Pumping { kPump, kNoPump };
 struct WalkStop {
   AutomationObject element;
   int32_t position = 0;
+  // The results of the end's steps at the stop, when they went with the walk's request.
+  std::optional<std::vector<std::optional<Variant>>> atStopResults;
 };
 
 // Where a walk's elements come from: a tag collection of the document
@@ -61,12 +65,17 @@ struct WalkEnd {
   // the position equal to key read as a number (within 1e-7).
   std::span<const std::string_view> keyTests = {};
   TextView key = {};
+  // kAtPosition, kAtKey: steps to run on the element the walk stops at. They may go with the
+  // request that finds it, when the walk surely stops there and would do nothing on the way
+  // but pass over elements; the stop then carries their results.
+  std::span<const MemberStep> atStop = {};
 };
 inline constexpr WalkEnd kEndsAtAnyVisit{};
 inline constexpr WalkEnd kEndsAfterLastVisit{WalkEnd::Kind::kNoVisit};
 constexpr WalkEnd EndsAtPosition(int32_t position) { return {WalkEnd::Kind::kAtPosition, position}; }
-constexpr WalkEnd EndsAtKey(std::span<const std::string_view> tests, TextView key) {
-  return {WalkEnd::Kind::kAtKey, 0, tests, key};
+constexpr WalkEnd EndsAtKey(std::span<const std::string_view> tests, TextView key,
+                           std::span<const MemberStep> atStop = {}) {
+  return {WalkEnd::Kind::kAtKey, 0, tests, key, atStop};
 }
 
 struct WalkPlan {

@@ -57,10 +57,11 @@ bool KeyMatcher::Passes(ElementVisit& visit, KeyTests tests) const {
   return AnyPasses(tests, *this, visit.position(), key_, [&](std::string_view member) { return visit.Read(member); });
 }
 
-WalkStop FindByKey(const AutomationObject& document, const ElementSet& set, KeyTests tests, TextView key) {
+WalkStop FindByKey(const AutomationObject& document, const ElementSet& set, KeyTests tests, TextView key,
+                   std::span<const MemberStep> atStop) {
   const std::vector<std::string_view> reads = MembersOf(tests), endTests = EndTestsOf(tests);
   const WalkPlan plan{
-      .sources = set.sources, .filter = set.filter, .reads = reads, .end = EndsAtKey(endTests, key)};
+      .sources = set.sources, .filter = set.filter, .reads = reads, .end = EndsAtKey(endTests, key, atStop)};
   return FindByKeyIn(plan, tests, key, [&](const WalkPlan& p, const Visitor& v) { return Walk(document, p, v); });
 }
 

@@ -50,8 +50,10 @@ struct ElementSet {
 };
 
 // The first element in walk order that passes one of the tests; every element that does not
-// is followed by the pump step.
-WalkStop FindByKey(const AutomationObject& document, const ElementSet& set, KeyTests tests, TextView key);
+// is followed by the pump step. atStop: steps to run on the element found, which may go with
+// the walk's request (the stop then carries their results; see WalkEnd).
+WalkStop FindByKey(const AutomationObject& document, const ElementSet& set, KeyTests tests, TextView key,
+                   std::span<const MemberStep> atStop = {});
 // The element whose position equals index (plain integer equality).
 WalkStop FindByIndex(const AutomationObject& document, const ElementSet& set, int32_t index);
 

@@ -29,4 +29,6 @@ bool PumpStep() {
   return true;
 }
 
+bool AnythingWaiting() { return MessagesWaiting() || GetInputState(); }
+
 }  // namespace vesperin

@@ -9,4 +9,8 @@ namespace vesperin {
 // dispatched (a handler may have changed the page).
 bool PumpStep();
 
+// Whether a pump step now could dispatch anything: a message waits in the queue, or the
+// toolkit has input pending (asked now).
+bool AnythingWaiting();
+
 }  // namespace vesperin

@@ -9,7 +9,6 @@
 #include "page/family_bodies.h"
 #include "page/page_automation.h"
 #include "page/pump_step.h"
-#include "text/code_page.h"
 #include "text/text_helpers.h"
 
 namespace vesperin {
@@ -56,53 +55,25 @@ int32_t IndexByAllNamesThenAllIds(const AutomationObject& document, const Elemen
   return byName != 0 ? byName : FirstEqual(ids, key);
 }
 
-// The value cut to at most length UTF-16 units, without splitting a surrogate pair.
-Text CutToLength(TextView value, int32_t length) {
-  std::u16string units = ToUtf16(value);
-  if (units.size() <= static_cast<std::size_t>(length)) return Text(value);
-  units.resize(static_cast<std::size_t>(length));
-  if (!units.empty() && units.back() >= 0xD800 && units.back() <= 0xDBFF) units.pop_back();
-  return FromUtf16(units);
-}
-
-// What a user typing value into the field would leave there, from what the field answered:
-// nothing when it is read-only or disabled, and no more than its maximum length.
-std::optional<Text> TypedValue(const std::optional<Variant>& readOnly, const std::optional<Variant>& disabled,
-                               const std::optional<Variant>& maxLength, TextView value) {
-  if (NumberOfResult(readOnly) != 0 || BoolOfResult(disabled)) return std::nullopt;
-  // Without a maxlength the engine reports -1.
-  const int32_t* length = maxLength ? maxLength->As<int32_t>() : nullptr;
-  if (length != nullptr && *length >= 0) return CutToLength(value, *length);
-  return Text(value);
-}
-
 }  // namespace
 
 bool FillTextEntry(PageAutomation& page, const TextEntryFamily& family, TextView key, TextView value, bool focus) {
-  const WalkStop target = FindByKey(page.document(), family.elements, kNameIdPosition, key);
-  if (target.position == 0) return false;
-  const AutomationObject& field = target.element;
+  // Into the field first, then the value as typing would leave it, then the click event with
+  // the click handler, which comes whether or not the field took the value. They go with the
+  // walk's request where the page can tell that the walk stops at the field.
   const bool asUser = family.fill == FillEvents::kFocusAndClick;
-  // Into the field first, then what typing would meet there, in one request where the page
-  // takes several. ":disabled" also holds for a field inside a disabled fieldset, which no
-  // user can type into.
-  const Variant disabledState(Text(":disabled"));
-  std::vector<MemberStep> asks;
-  if (asUser && focus) asks.push_back(CallStep("focus"));
-  const std::size_t firstAsk = asks.size();
-  asks.insert(asks.end(), {ReadStep("readOnly"), CallStep("matches", {&disabledState, 1}), ReadStep("maxLength")});
-  const std::vector<std::optional<Variant>> told = RunMemberSteps(field, asks);
-  const std::optional<Text> typed = TypedValue(told[firstAsk], told[firstAsk + 1], told[firstAsk + 2], value);
-  // The write, then the click event with the click handler, which comes whether or not the
-  // field took the value.
-  const Variant typedValue = typed ? Variant(*typed) : Variant();
+  const Variant typedValue(Text{value});
   const Variant clickEvent(Text("onclick"));
-  std::vector<MemberStep> writes;
-  if (typed) writes.push_back(WriteStep("value", typedValue));
-  if (asUser) AppendFireEvent(writes, clickEvent);
-  const std::vector<std::optional<Variant>> done = RunMemberSteps(field, writes);
-  const bool written = typed.has_value() && done.front().has_value();
-  return written;
+  std::vector<MemberStep> steps;
+  if (asUser && focus) steps.push_back(CallStep("focus"));
+  const std::size_t typing = steps.size();
+  steps.push_back(TypeStep("value", typedValue));
+  if (asUser) AppendFireEvent(steps, clickEvent);
+  WalkStop target = FindByKey(page.document(), family.elements, kNameIdPosition, key, steps);
+  if (target.position == 0) return false;
+  const std::vector<std::optional<Variant>> done =
+      target.atStopResults ? std::move(*target.atStopResults) : RunMemberSteps(target.element, steps);
+  return done[typing].has_value();
 }
 
 Text TextEntryValue(const AutomationObject& document, const TextEntryFamily& family, TextView key) {

@@ -225,6 +225,43 @@ TEST_F(MemberAccessTest, StepsOnEarlierResultsGiveTheSameInOneRequestAndOneByOne
   }
 }
 
+struct TypingCase {
+  const char* field;     // markup of the field, id "t"
+  const char* typed;     // UTF-8
+  bool written;
+  const char* expected;  // the field's value afterwards, as JSON
+};
+
+TEST_F(MemberAccessTest, TypingStepLeavesWhatTypingWouldInOneRequestAndOneByOne) {
+  const TypingCase cases[] = {
+      {R"(<input id="t">)", "abcdef", true, R"("abcdef")"},
+      {R"(<input id="t" maxlength="3">)", "abcdef", true, R"("abc")"},
+      // Three units would split the emoji's surrogate pair: two go in.
+      {R"(<input id="t" maxlength="3">)", "ab\xF0\x9F\x98\x80", true, R"("ab")"},
+      {R"(<input id="t" maxlength="4">)", "ab\xF0\x9F\x98\x80", true, "\"ab\xF0\x9F\x98\x80\""},
+      {R"(<input id="t" maxlength="0">)", "abc", true, R"("")"},
+      {R"(<input id="t" readonly value="kept">)", "abc", false, R"("kept")"},
+      {R"(<input id="t" disabled value="kept">)", "abc", false, R"("kept")"},
+      {R"(<fieldset disabled><input id="t" value="kept"></fieldset>)", "abc", false, R"("kept")"},
+      {R"(<textarea id="t" maxlength="2">old</textarea>)", "xyz", true, R"("xy")"},
+      // The page refuses a file input's text: nothing written, nothing raised.
+      {R"(<input id="t" type="file">)", "abc", false, R"("")"},
+  };
+  const AutomationObject forwarding(std::make_shared<Forwarding>(document_));
+  const AutomationObject* const targets[] = {&document_, &forwarding};
+  for (const TypingCase& c : cases) {
+    for (const AutomationObject* on : targets) {
+      SCOPED_TRACE(std::string(c.field) + (on == &document_ ? " in one request" : " one by one"));
+      PageEval(std::string("document.body.innerHTML = '") + c.field + "'; 1");
+      const Variant id("t"), typed(FromUtf8(c.typed));
+      const MemberStep steps[] = {CallStep("getElementById", {&id, 1}), TypeStep("value", typed).On(0)};
+      const std::vector<std::optional<Variant>> results = RunMemberSteps(*on, steps);
+      EXPECT_EQ(results[1].has_value(), c.written);
+      EXPECT_EQ(PageEval("document.getElementById('t').value"), c.expected);
+    }
+  }
+}
+
 TEST_F(MemberAccessTest, ReleasedHandlesFreeTheirEntries) {
   const int start = bridge_->TableSize();
   ASSERT_GE(start, 1);

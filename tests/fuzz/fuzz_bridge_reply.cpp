@@ -1,7 +1,7 @@
 // The bridge's reply decoding on any text a page script could answer with: a single reply,
 // the replies of several steps, a run of items read ahead, or a collection with its first
 // run. The first byte picks which, and the number of steps, or for a run the number of
-// members and whether the length comes first.
+// members, whether the length comes first and the number of steps asked to run at its stop.
 #include <string_view>
 
 #include "browser/bridge_wire.h"
@@ -26,13 +26,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   const std::size_t members = choice & 0x07;
   const bool withLength = (choice & 0x08) != 0;
+  const std::size_t stopSteps = (choice >> 4) & 0x07;
   // As many items as a walk's longest run asks for.
   constexpr int32_t kAsked = 131072;
-  if (const auto collected = ParseCollected(text, members, kAsked)) {
+  const ItemsShape shape{members, withLength, kAsked, stopSteps};
+  if (const auto collected = ParseCollected(text, shape)) {
     if (!collected->collectionId) FUZZ_CHECK(!collected->rows.has_value());
     if (collected->rows) FUZZ_CHECK(collected->rows->values.size() == collected->rows->present.size() * members);
   }
-  const auto rows = ParseItems(text, members, withLength, kAsked);
+  ItemsStopReply stop;
+  const auto rows = ParseItems(text, shape, &stop);
+  // The steps ran at a stop, and each has its reply.
+  if (stop.steps) FUZZ_CHECK(rows.has_value() && rows->stopRow >= 0 && stop.steps->size() == stopSteps);
   if (rows) {
     FUZZ_CHECK(rows->count >= 0 && rows->count <= kAsked);
     FUZZ_CHECK(rows->present.size() == static_cast<std::size_t>(rows->count));

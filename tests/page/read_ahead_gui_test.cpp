@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "automation/dispatch.h"
+#include "automation/item_reader.h"
 #include "automation/late_bound.h"
 #include "page/collection_walk.h"
 #include "page_host.h"
@@ -130,6 +132,66 @@ TEST_F(ReadAhead, AHandlerRunByThePumpStepChangesWhichElementAnIndexFinds) {
   PostMessageToQueue([] { PageHost::Instance().PageEval("document.getElementsByName('b')[0].type = 'checkbox'; 1"); });
   EXPECT_EQ(GetTextProperty(page_.GetControlByIndex(3, 5), "name"), "d");
   EXPECT_EQ(GetTextProperty(page_.GetControlByIndex(1, 1), "name"), "b");  // the check box it became
+}
+
+TEST_F(ReadAhead, AMessageWaitingWhenAFillStartsRunsBeforeTheFillDecides) {
+  // The handler renames the box the fill looks for while the walk is on the way to it: the
+  // fill must find nothing, as a walk of single reads pumping after the first box does.
+  Show(R"html(<input name="a"><input name="target"><input name="c">)html");
+  bool ran = false;
+  PostMessageToQueue([&ran] {
+    ran = true;
+    PageHost::Instance().PageEval("document.getElementsByName('target')[0].name = 'gone'; 1");
+  });
+  EXPECT_FALSE(page_.FillTextBox("target", "typed"));
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(PageHost::Instance().PageEval("document.getElementsByName('gone')[0].value"), "\"\"");
+  EXPECT_EQ(PageHost::Instance().PageEval("document.activeElement.tagName"), "\"BODY\"");
+}
+
+TEST_F(ReadAhead, StepsAtAStopRunInThePageOnlyWhereTheWalkSurelyStops) {
+  Show(R"html(<input name="a" maxlength="5"><input name="b" id="x" maxlength="7"><input name="c">)html");
+  auto* reader = dynamic_cast<ItemReader*>(Document().get());
+  ASSERT_NE(reader, nullptr);
+  constexpr std::string_view kMembers[] = {"name", "maxLength"};
+  const Variant written(Text("set"));
+  const MemberStep steps[] = {ReadStep("id"), WriteStep("value", written)};
+  const auto stopAt = [&](ItemStop stop) {
+    stop.steps = steps;
+    std::optional<ItemReader::CollectionRun> run =
+        reader->ReadCollectionItems("getElementsByTagName", "input", 16, kMembers, nullptr, &stop);
+    EXPECT_TRUE(run && run->rows);
+    return run && run->rows ? std::move(*run->rows) : ItemReader::Rows{};
+  };
+  const auto value = [](const char* name) {
+    return PageHost::Instance().PageEval(std::string("document.getElementsByName('") + name + "')[0].value");
+  };
+  // A text equal to the key: the walk stops there, whatever the other side makes of it.
+  constexpr int32_t kByName[] = {0};
+  ItemReader::Rows rows = stopAt(ItemStop{0, 0, kByName, "b"});
+  EXPECT_EQ(rows.stopRow, 1);
+  ASSERT_TRUE(rows.stopStepResults);
+  EXPECT_EQ(TextOfResult(rows.stopStepResults->at(0)), "x");
+  EXPECT_TRUE(rows.stopStepResults->at(1).has_value());
+  EXPECT_EQ(value("b"), "\"set\"");
+  // The position of the key, and the position asked for.
+  constexpr int32_t kByPosition[] = {ItemStop::kPositionTest};
+  rows = stopAt(ItemStop{0, 0, kByPosition, "3", 3});
+  EXPECT_EQ(rows.stopRow, 2);
+  EXPECT_TRUE(rows.stopStepResults);
+  EXPECT_EQ(value("c"), "\"set\"");
+  rows = stopAt(ItemStop{0, 1});
+  EXPECT_EQ(rows.stopRow, 0);
+  EXPECT_TRUE(rows.stopStepResults);
+  EXPECT_EQ(value("a"), "\"set\"");
+  // A number may read as the key on the other side, which decides: the page stops but runs
+  // nothing.
+  PageHost::Instance().PageEval("for (const e of document.getElementsByTagName('input')) e.value = ''; 1");
+  constexpr int32_t kByLength[] = {1};
+  rows = stopAt(ItemStop{0, 0, kByLength, "7"});
+  EXPECT_EQ(rows.stopRow, 0);  // 5 is no text either
+  EXPECT_FALSE(rows.stopStepResults);
+  EXPECT_EQ(value("a"), "\"\"");
 }
 
 TEST_F(ReadAhead, KeyLookupsFindWhatSingleReadsFind) {
