@@ -68,7 +68,7 @@ bool PageAutomation::SetAdvancedButtonField(TextView key, TextView value, int32_
 }
 
 bool PageAutomation::ClickAdvancedButton(TextView key) {
-  return ClickFoundElement(FindByKey(document_, kAdvancedButtons, kTextNameIdPosition, key));
+  return ClickByKey(document_, kAdvancedButtons, kTextNameIdPosition, key);
 }
 
 int32_t PageAutomation::ListAdvancedButtons(TextList* tagNames, TextList* texts, TextList* names, TextList* ids,

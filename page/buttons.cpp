@@ -35,7 +35,7 @@ int32_t PageAutomation::GetButtonCount(bool markNumbers) {
 int32_t PageAutomation::GetButtonIndex(TextView key) { return FindByKey(document_, kButtons, kIndexTests, key).position; }
 
 bool PageAutomation::ClickButton(TextView key) {
-  return ClickFoundElement(FindByKey(document_, kButtons, kClickTests, key));
+  return ClickByKey(document_, kButtons, kClickTests, key);
 }
 
 bool PageAutomation::SetButtonIdByIndex(int32_t index, TextView id) {

@@ -65,6 +65,12 @@ WalkStop FindByKey(const AutomationObject& document, const ElementSet& set, KeyT
   return FindByKeyIn(plan, tests, key, [&](const WalkPlan& p, const Visitor& v) { return Walk(document, p, v); });
 }
 
+bool ClickByKey(const AutomationObject& document, const ElementSet& set, KeyTests tests, TextView key) {
+  static constexpr MemberStep kClick[] = {CallStep("click")};
+  const WalkStop stop = FindByKey(document, set, tests, key, kClick);
+  return stop.atStopResults ? true : ClickFoundElement(stop);
+}
+
 WalkStop FindByIndex(const AutomationObject& document, const ElementSet& set, int32_t index) {
   const WalkPlan plan{.sources = set.sources, .filter = set.filter, .reads = {}, .end = EndsAtPosition(index)};
   return Walk(document, plan,

@@ -54,6 +54,9 @@ struct ElementSet {
 // the walk's request (the stop then carries their results; see WalkEnd).
 WalkStop FindByKey(const AutomationObject& document, const ElementSet& set, KeyTests tests, TextView key,
                    std::span<const MemberStep> atStop = {});
+// Calls the "click" method of the first element that passes one of the tests, in the walk's
+// own request where it can go; true when one passed, whatever the page then makes of the click.
+bool ClickByKey(const AutomationObject& document, const ElementSet& set, KeyTests tests, TextView key);
 // The element whose position equals index (plain integer equality).
 WalkStop FindByIndex(const AutomationObject& document, const ElementSet& set, int32_t index);
 

@@ -49,7 +49,7 @@ int32_t PageAutomation::ListLinks(TextList* tagNames, TextList* texts, TextList*
 int32_t PageAutomation::GetLinkCount() { return CollectionLength(TagCollection(document_, "a")); }
 
 bool PageAutomation::ClickLink(TextView key) {
-  return ClickFoundElement(FindByKey(document_, kLinks, kClickLinkTests, key));
+  return ClickByKey(document_, kLinks, kClickLinkTests, key);
 }
 
 int32_t PageAutomation::GetLinkIndex(TextView key) {
