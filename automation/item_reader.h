@@ -58,8 +58,13 @@ class ItemReader {
     std::vector<bool> passedOver;                // per item: of the kind, and before the stop's
                                                  // position or passing no key test of it (its
                                                  // members are not sent)
-    std::vector<std::optional<Variant>> values;  // item by item, members in the order asked;
-                                                 // nullopt where the read failed
+    std::vector<std::optional<Variant>> values;  // the members of the items sent with theirs,
+                                                 // item by item, in the order asked; nullopt
+                                                 // where the read failed
+    static constexpr uint32_t kNoValues = UINT32_MAX;
+    std::vector<uint32_t> valuesAt;              // per item: where its members start in values;
+                                                 // kNoValues for one sent without (not there,
+                                                 // of another kind, passed over)
     std::optional<Variant> length;               // the collection's "length" when asked; nullopt
                                                  // also when that read failed
     int32_t stopRow = -1;                        // with a stop: the row of the item there, when the

@@ -53,7 +53,6 @@ const stringToLower = String.prototype.toLowerCase;
 const stringTrim = String.prototype.trim;
 const stringSlice = String.prototype.slice;
 const stringSplit = String.prototype.split;
-const stringToWellFormed = String.prototype.toWellFormed;
 const jsonParse = JSON.parse;
 const arrayJoin = Array.prototype.join;
 const arraySlice = Array.prototype.slice;
@@ -618,9 +617,11 @@ function itemValue(item, run) {
 
 // A text as it crosses: it ends at a zero character, and an unpaired surrogate, which has no
 // UTF-8 form, crosses as U+FFFD (the engine's conversion would drop it).
+// The string methods are this world's own (a primitive string reaches them, nothing of the
+// page's can), so they are called directly: this runs for every text a walk sends.
 function crossingText(value) {
   const end = value.indexOf('\0');
-  return call(stringToWellFormed, end < 0 ? value : value.slice(0, end), []);
+  return (end < 0 ? value : value.slice(0, end)).toWellFormed();
 }
 
 // One read as a record: a kind letter and the value as text. Texts end at a zero character,
@@ -723,17 +724,20 @@ function keyVerdict(tests, values, position, key, keyPosition) {
 // stop's steps run on that item and their replies follow its members.
 // Items passed over in a row with the same mark ("2" or "3") go as one record: the mark, then
 // their number when there are more than one.
-function passedOverRun(records) { return { records, mark: '', length: 0 }; }
-function passOver(run, mark) {
-  if (run.mark !== mark) {
-    endPassedOver(run);
-    run.mark = mark;
+// The records of a run go into one text as they are made: a text joined from many short
+// ones costs more to flatten than one grown end to end.
+function recordsOf() { return { text: '', mark: '', length: 0 }; }
+function addRecord(records, record) { records.text += record + '\0'; }
+function passOver(records, mark) {
+  if (records.mark !== mark) {
+    endPassedOver(records);
+    records.mark = mark;
   }
-  run.length++;
+  records.length++;
 }
-function endPassedOver(run) {
-  if (run.length > 0) run.records[run.records.length] = run.length === 1 ? run.mark : run.mark + run.length;
-  run.length = 0;
+function endPassedOver(records) {
+  if (records.length > 0) addRecord(records, records.length === 1 ? records.mark : records.mark + records.length);
+  records.length = 0;
 }
 
 function readItems(session, collection, args) {
@@ -756,17 +760,16 @@ function readItems(session, collection, args) {
   const values = [];
   // Per member, the text sent last: the same text again goes as "=".
   const lastSent = [];
-  const records = [];
+  const records = recordsOf();
   if (withLength) {
     // Read before any item, as a walk reads it before its first item.
     const length = valueRecord(itemValue(collection, memberRun('length', undefined, false)));
-    records[records.length] = length;
+    addRecord(records, length);
     const known = length[0] === 'i' || length[0] === 'd' ? ToNumber(call(stringSlice, length, [1])) : 0;
     count = known > first ? (known - first < count ? known - first : count) : 0;
   }
   // A collection of the engine answers item(i) as its indexed property i.
   const indexed = hasNativeItem(collection);
-  const passedOver = passedOverRun(records);
   let size = 0;
   let read = 0;
   for (let i = first; i < first + count && (read === 0 || size < ITEMS_REPLY_LIMIT); i++, read++) {
@@ -775,8 +778,8 @@ function readItems(session, collection, args) {
     // An item's position, as the walk counts it: among those of the kind, or its place.
     const position = ofKind === null ? i + 1 : counted + 1;
     if (!isObjectLike(item)) {
-      endPassedOver(passedOver);
-      records[records.length] = '0';
+      endPassedOver(records);
+      addRecord(records, '0');
       if (position === stopAt && ofKind === null) { read++; break; }
       continue;
     }
@@ -785,14 +788,14 @@ function readItems(session, collection, args) {
       // The first member is "type".
       type = onlyOwnMayHold(item, runs[0]) ? FAILED : itemValue(item, runs[0]);
       if (!ofKind(type)) {
-        passOver(passedOver, '2');
+        passOver(records, '2');
         continue;
       }
       counted = position;
     }
     let stops = position === stopAt;
     if (!stops && stopAt > 0 && keyTests === null) {
-      passOver(passedOver, '3');
+      passOver(records, '3');
       continue;
     }
     for (let m = 0; m < runs.length; m++) values[m] = m === 0 && ofKind !== null ? type : itemValue(item, runs[m]);
@@ -800,38 +803,37 @@ function readItems(session, collection, args) {
     if (!stops && keyTests !== null) {
       const verdict = keyVerdict(keyTests, values, position, key, keyPosition);
       if (verdict === NO) {
-        passOver(passedOver, '3');
+        passOver(records, '3');
         continue;
       }
       stops = true;
       sure = verdict === SURELY;
     }
-    endPassedOver(passedOver);
+    endPassedOver(records);
     const withSteps = sure && stepsStart < args.length;
-    records[records.length] = stops ? (withSteps ? 'H' : 'h') + store(session, item) : '1';
+    addRecord(records, stops ? (withSteps ? 'H' : 'h') + store(session, item) : '1');
     for (let m = 0; m < runs.length; m++) {
       const value = values[m];
       if (typeof value === 'string' && value === lastSent[m]) {
-        records[records.length] = '=';
+        addRecord(records, '=');
         continue;
       }
       const record = valueRecord(value);
       lastSent[m] = typeof value === 'string' ? value : undefined;
       size += record.length;
-      records[records.length] = record;
+      addRecord(records, record);
     }
     if (withSteps) {
       // The members were read before the steps, as the walk reads them before it stops.
       const replies = stepReplies(session, item, args, stepsStart);
       if (replies === null) return '1';
-      for (let k = 0; k < replies.length; k++) records[records.length] = replies[k];
+      for (let k = 0; k < replies.length; k++) addRecord(records, replies[k]);
     }
     if (stops) { read++; break; }
   }
-  endPassedOver(passedOver);
-  records[records.length] = '';
+  endPassedOver(records);
   // The count goes first: with the length, its record follows the count.
-  return '0r' + read + '\0' + call(arrayJoin, records, ['\0']);
+  return '0r' + read + '\0' + records.text;
 }
 
 // Each write: [collection, index, option, member, value]. Every target is found before any

@@ -241,7 +241,7 @@ std::optional<ItemReader::Rows> ParseItems(std::string_view rest, const ItemsSha
       }
       rows.present.insert(rows.present.end(), static_cast<std::size_t>(inRow), true);
       rows.passedOver.insert(rows.passedOver.end(), static_cast<std::size_t>(inRow), presence->front() == '3');
-      rows.values.resize(rows.values.size() + static_cast<std::size_t>(inRow) * memberCount);
+      rows.valuesAt.insert(rows.valuesAt.end(), static_cast<std::size_t>(inRow), ItemReader::Rows::kNoValues);
       i += inRow - 1;
       continue;
     }
@@ -266,11 +266,9 @@ std::optional<ItemReader::Rows> ParseItems(std::string_view rest, const ItemsSha
     if (*presence != "1" && *presence != "0" && *presence != "2" && *presence != "3") return std::nullopt;
     rows.present.push_back(*presence != "0");
     rows.passedOver.push_back(*presence == "3");
-    for (std::size_t m = 0; m < memberCount; ++m) {
-      if (*presence != "1") {
-        rows.values.emplace_back();
-        continue;
-      }
+    const bool withMembers = *presence == "1";
+    rows.valuesAt.push_back(withMembers ? static_cast<uint32_t>(rows.values.size()) : ItemReader::Rows::kNoValues);
+    for (std::size_t m = 0; m < memberCount && withMembers; ++m) {
       std::optional<std::string_view> record = next();
       if (!record) return std::nullopt;
       // "=": the text this member's last value record held, again (its storage shared).

@@ -151,9 +151,9 @@ class ReadAhead {
     if (!Covers(index)) return nullptr;
     auto found = std::find(members_.begin(), members_.end(), member);
     if (found == members_.end()) return nullptr;
-    const auto row = static_cast<std::size_t>(index - rows_.first);
-    if (!rows_.items.present[row]) return &kFailed;
-    return &rows_.items.values[row * members_.size() + static_cast<std::size_t>(found - members_.begin())];
+    const uint32_t at = rows_.items.valuesAt[static_cast<std::size_t>(index - rows_.first)];
+    if (at == ItemReader::Rows::kNoValues) return &kFailed;
+    return &rows_.items.values[at + static_cast<std::size_t>(found - members_.begin())];
   }
 
   // Whether the page passed over the item at index: of the walk's kind, and before where the

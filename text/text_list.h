@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "text/text.h"
@@ -16,6 +17,8 @@ class TextList {
   // 1 <= i <= Count(); callers check the bound.
   const Text& Item(int32_t i) const { return items_[static_cast<std::size_t>(i - 1)]; }
   void Append(TextView text) { items_.emplace_back(text); }
+  void Append(Text&& text) { items_.push_back(std::move(text)); }
+  void Append(const char* text) { Append(TextView(text)); }
   // Removes member i and moves the later ones up; does nothing unless 1 <= i <= Count().
   void RemoveAt(int32_t i) {
     if (i >= 1 && i <= Count()) items_.erase(items_.begin() + (i - 1));

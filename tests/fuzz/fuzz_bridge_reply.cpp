@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const ItemsShape shape{members, withLength, kAsked, stopSteps};
   if (const auto collected = ParseCollected(text, shape)) {
     if (!collected->collectionId) FUZZ_CHECK(!collected->rows.has_value());
-    if (collected->rows) FUZZ_CHECK(collected->rows->values.size() == collected->rows->present.size() * members);
+    if (collected->rows) FUZZ_CHECK(collected->rows->valuesAt.size() == collected->rows->present.size());
   }
   ItemsStopReply stop;
   const auto rows = ParseItems(text, shape, &stop);
@@ -44,7 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FUZZ_CHECK(rows->passedOver.size() == rows->present.size());
     // A row passed over by the key tests is of an item that is there.
     for (std::size_t i = 0; i < rows->passedOver.size(); ++i) FUZZ_CHECK(!rows->passedOver[i] || rows->present[i]);
-    FUZZ_CHECK(rows->values.size() == static_cast<std::size_t>(rows->count) * members);
+    // Each item's members lie inside the values, those of an item that is not there nowhere.
+    FUZZ_CHECK(rows->valuesAt.size() == static_cast<std::size_t>(rows->count));
+    std::size_t withMembers = 0;
+    for (std::size_t i = 0; i < rows->valuesAt.size(); ++i) {
+      if (rows->valuesAt[i] == ItemReader::Rows::kNoValues) continue;
+      FUZZ_CHECK(rows->present[i] && !rows->passedOver[i]);
+      FUZZ_CHECK(rows->valuesAt[i] == withMembers * members);
+      ++withMembers;
+    }
+    FUZZ_CHECK(rows->values.size() == withMembers * members);
     if (!withLength) FUZZ_CHECK(!rows->length.has_value());
     // A stop's item is the last of its run.
     if (rows->stopRow >= 0) FUZZ_CHECK(rows->stopRow == rows->count - 1);
