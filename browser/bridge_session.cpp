@@ -193,7 +193,8 @@ std::vector<Variant> BridgeSession::ItemsArguments(int32_t first, int32_t count,
 
 void BridgeSession::TakeStop(ItemReader::Rows& rows, const ItemsStopReply& stop, uint64_t generation) {
   if (rows.stopRow < 0) return;
-  rows.stopElement = AutomationObject(std::make_shared<PageObject>(weak_from_this(), serial_, PageRef{generation, stop.handleId}));
+  rows.stopElement =
+      AutomationObject(std::make_shared<PageObject>(weak_from_this(), serial_, PageRef{generation, stop.handleId}));
   if (stop.steps) rows.stopStepResults = SettleSteps(*stop.steps, generation);
 }
 
@@ -210,7 +211,8 @@ std::optional<ItemReader::Rows> BridgeSession::ReadItems(const PageRef& collecti
   if (rows) {
     TakeStop(*rows, stopReply, collection.generation);
   } else {
-    if (stopReply.handleId != 0) releases_.push_back(stopReply.handleId);  // an id the page stored before the reply broke
+    // An id the page stored before the reply broke.
+    if (stopReply.handleId != 0) releases_.push_back(stopReply.handleId);
     Settle(DecodeReply(answer.get()), collection.generation);  // a page that went away
   }
   return rows;

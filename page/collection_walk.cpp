@@ -13,6 +13,7 @@
 #include "automation/item_reader.h"
 #include "automation/late_bound.h"
 #include "page/pump_step.h"
+#include "text/code_page.h"
 #include "text/text_helpers.h"
 
 namespace vesperin {
@@ -50,6 +51,9 @@ class RunStops {
       keyTests_.push_back(static_cast<int32_t>(found - members.begin()));
     }
     keyStop_ = true;
+    // The page can be sure that a text is the key only when the key reaches it unchanged (bytes
+    // that are no character of the code page would reach it as another text).
+    keyCrossesWhole_ = FromUtf8(ToUtf8(end.key)) == end.key;
     // Positions are whole numbers, so at most one lies within 1e-7 of the key's number.
     const double number = TextToNumber(end.key);
     const double nearest = std::nearbyint(number);
@@ -68,7 +72,9 @@ class RunStops {
   std::optional<ItemStop> After(int32_t visits, bool withSteps) const {
     const int32_t counted = ofKind_ ? visits : 0;
     const std::span<const MemberStep> steps = withSteps ? end_.atStop : std::span<const MemberStep>();
-    if (keyStop_) return ItemStop{counted, 0, keyTests_, end_.key, keyPosition_, steps};
+    if (keyStop_) {
+      return ItemStop{counted, 0, keyTests_, end_.key, keyPosition_, keyCrossesWhole_ ? steps : steps.first(0)};
+    }
     if (end_.kind != WalkEnd::Kind::kAtPosition || end_.position < 1) return std::nullopt;
     return ItemStop{counted, end_.position, {}, {}, 0, steps};
   }
@@ -77,6 +83,7 @@ class RunStops {
   WalkEnd end_;
   bool ofKind_;
   bool keyStop_ = false;
+  bool keyCrossesWhole_ = false;
   std::vector<int32_t> keyTests_;
   int32_t keyPosition_ = 0;
 };

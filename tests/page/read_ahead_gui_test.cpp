@@ -149,6 +149,15 @@ TEST_F(ReadAhead, AMessageWaitingWhenAFillStartsRunsBeforeTheFillDecides) {
   EXPECT_EQ(PageHost::Instance().PageEval("document.activeElement.tagName"), "\"BODY\"");
 }
 
+TEST_F(ReadAhead, AKeyOfBytesThatAreNoCharacterFillsNothing) {
+  // The byte reaches the page as U+FFFD, the name of the box, which this side reads back as
+  // the code page's U+FFFD: not the key.
+  Show(R"html(<input name="&#xFFFD;"><input name="b">)html");
+  EXPECT_FALSE(page_.FillTextBox("\xFF", "typed"));
+  EXPECT_EQ(PageHost::Instance().PageEval("document.getElementsByTagName('input')[0].value"), "\"\"");
+  EXPECT_FALSE(page_.ClickButton("\xFF"));
+}
+
 TEST_F(ReadAhead, StepsAtAStopRunInThePageOnlyWhereTheWalkSurelyStops) {
   Show(R"html(<input name="a" maxlength="5"><input name="b" id="x" maxlength="7"><input name="c">)html");
   auto* reader = dynamic_cast<ItemReader*>(Document().get());
