@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "automation/automation_object.h"
+#include "automation/match_results.h"
 #include "automation/shared_text.h"
 #include "text/text.h"
 
@@ -34,8 +35,16 @@ class RegexMatcher {
   int32_t SubMatchCount() const;
 
  private:
+  // Match i's group (0: the whole match), i from 1, read from record_; nullopt outside the
+  // matches and groups and for a group that took no part in the match.
+  std::optional<Text> RecordedValue(int32_t i, int32_t group) const;
+
   AutomationObject regExp_;
   AutomationObject matches_;
+  // The record of matches_ when that is the regex class's own collection, which keeps it
+  // alive: values are read there directly, as the collection would give them. nullptr
+  // otherwise.
+  const MatchResults* record_ = nullptr;
   int32_t matchCount_ = 0;
 };
 
