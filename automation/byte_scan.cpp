@@ -2,10 +2,12 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define VESPERIN_BLOCK_SCAN 1
+#define VESPERIN_VECTOR_CODE __attribute__((target("avx2")))
 #endif
 
 namespace vesperin {
@@ -17,22 +19,56 @@ bool Fits(const char* place, FoldedByte byte) {
 
 #ifdef VESPERIN_BLOCK_SCAN
 constexpr std::size_t kBlock = 32;
+constexpr std::size_t kStep = 2 * kBlock;  // places that the pair scan compares at once
 
-// Which of the 32 places from `at` a byte fits (bit k for place at + k).
-__attribute__((target("avx2"))) inline uint32_t FittingPlaces(const char* at, FoldedByte byte) {
+// Bytes of 0xFF for the places of the 32 from `at` that the byte fits, 0 for the others.
+VESPERIN_VECTOR_CODE inline __m256i FittingPlaces(const char* at, FoldedByte byte) {
   const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + byte.offset));
   const __m256i folded = _mm256_or_si256(bytes, _mm256_set1_epi8(static_cast<char>(byte.caseBit)));
-  return static_cast<uint32_t>(
-      _mm256_movemask_epi8(_mm256_cmpeq_epi8(folded, _mm256_set1_epi8(static_cast<char>(byte.folded)))));
+  return _mm256_cmpeq_epi8(folded, _mm256_set1_epi8(static_cast<char>(byte.folded)));
+}
+
+// Bit k for each byte k of the 32 that has its high bit set.
+VESPERIN_VECTOR_CODE inline uint32_t HighBits(__m256i bytes) {
+  return static_cast<uint32_t>(_mm256_movemask_epi8(bytes));
 }
 
 // The block scans below return where they stopped: the place found (found set), else the
 // first place that a whole block no longer covers.
-__attribute__((target("avx2"))) std::size_t PairInBlocks(const char* data, std::size_t from, std::size_t last,
-                                                        FoldedByte first, FoldedByte second, bool& found) {
+
+// Steps of 64 places: only where the first byte fits somewhere in a step is the second
+// compared. After the first step the first byte's loads start on 64-byte boundaries (the
+// first two steps may overlap: a place compared twice is found the first time).
+VESPERIN_VECTOR_CODE std::size_t PairInBlocks(const char* data, std::size_t from, std::size_t last, FoldedByte first,
+                                             FoldedByte second, bool& found) {
+  // Bit k for place at + k where both fit.
+  const auto placesFrom = [&](std::size_t at) VESPERIN_VECTOR_CODE -> uint64_t {
+    const __m256i low = FittingPlaces(data + at, first);
+    const __m256i high = FittingPlaces(data + at + kBlock, first);
+    const __m256i either = _mm256_or_si256(low, high);
+    if (_mm256_testz_si256(either, either)) return 0;
+    return HighBits(_mm256_and_si256(low, FittingPlaces(data + at, second))) |
+           uint64_t{HighBits(_mm256_and_si256(high, FittingPlaces(data + at + kBlock, second)))} << kBlock;
+  };
+  const auto boundaryOffset = reinterpret_cast<uintptr_t>(data + first.offset) % kStep;
   std::size_t at = from;
-  for (; at + kBlock <= last + 1; at += kBlock) {
-    const uint32_t places = FittingPlaces(data + at, first) & FittingPlaces(data + at, second);
+  for (std::size_t step = kStep - (boundaryOffset + at) % kStep; at + kStep <= last + 1; at += step, step = kStep) {
+    if (const uint64_t places = placesFrom(at); places != 0) {
+      found = true;
+      return at + static_cast<std::size_t>(std::countr_zero(places));
+    }
+  }
+  return at;
+}
+
+// The first of the places from `from` up to `end` for which placesOf (the 32 places from a
+// place, as bits) has a bit set.
+template <typename PlacesOf>
+VESPERIN_VECTOR_CODE std::size_t FirstInBlocks(const char* data, std::size_t from, std::size_t end, PlacesOf placesOf,
+                                              bool& found) {
+  std::size_t at = from;
+  for (; at + kBlock <= end; at += kBlock) {
+    const uint32_t places = placesOf(data + at);
     if (places != 0) {
       found = true;
       return at + static_cast<std::size_t>(std::countr_zero(places));
@@ -41,37 +77,33 @@ __attribute__((target("avx2"))) std::size_t PairInBlocks(const char* data, std::
   return at;
 }
 
-__attribute__((target("avx2"))) std::size_t ByteInBlocks(const char* data, std::size_t from, std::size_t last,
-                                                        FoldedByte byte, bool& found) {
-  std::size_t at = from;
-  for (; at + kBlock <= last + 1; at += kBlock) {
-    const uint32_t places = FittingPlaces(data + at, byte);
-    if (places != 0) {
-      found = true;
-      return at + static_cast<std::size_t>(std::countr_zero(places));
-    }
-  }
-  return at;
-}
-
-__attribute__((target("avx2"))) std::size_t ByteOrStopInBlocks(const char* data, std::size_t from, std::size_t size,
-                                                              FoldedByte byte, char stop, bool& found) {
+VESPERIN_VECTOR_CODE std::size_t ByteOrStopInBlocks(const char* data, std::size_t from, std::size_t size,
+                                                   FoldedByte byte, char stop, bool& found) {
   const FoldedByte stopByte{0, 0, static_cast<unsigned char>(stop)};
-  std::size_t at = from;
-  for (; at + kBlock <= size; at += kBlock) {
-    const uint32_t places = FittingPlaces(data + at, byte) | FittingPlaces(data + at, stopByte);
-    if (places != 0) {
-      found = true;
-      return at + static_cast<std::size_t>(std::countr_zero(places));
-    }
-  }
-  return at;
+  return FirstInBlocks(
+      data, from, size,
+      [&](const char* at) VESPERIN_VECTOR_CODE {
+        return HighBits(_mm256_or_si256(FittingPlaces(at, byte), FittingPlaces(at, stopByte)));
+      },
+      found);
 }
 
-bool HasBlockUnit() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+VESPERIN_VECTOR_CODE std::size_t NonAsciiInBlocks(const char* data, std::size_t from, std::size_t to, bool& found) {
+  return FirstInBlocks(
+      data, from, to,
+      [](const char* at) VESPERIN_VECTOR_CODE {
+        return HighBits(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)));
+      },
+      found);
 }
+
+// Read once, at start-up, rather than behind a guard at every scan: a scan made before
+// (by another start-up initializer) compares one place at a time, with the same result.
+const bool kHasBlockUnit = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+bool HasBlockUnit() { return kHasBlockUnit; }
 #endif
 
 }  // namespace
@@ -91,21 +123,6 @@ std::size_t FindBytePair(TextView text, std::size_t from, std::size_t last, Fold
   return TextView::npos;
 }
 
-std::size_t FindByte(TextView text, std::size_t from, std::size_t last, FoldedByte byte) {
-  std::size_t at = from;
-#ifdef VESPERIN_BLOCK_SCAN
-  if (HasBlockUnit()) {
-    bool found = false;
-    at = ByteInBlocks(text.data(), from, last, byte, found);
-    if (found) return at;
-  }
-#endif
-  for (; at <= last; ++at) {
-    if (Fits(text.data() + at, byte)) return at;
-  }
-  return TextView::npos;
-}
-
 std::size_t FindByteOrStop(TextView text, std::size_t from, FoldedByte byte, char stop) {
   std::size_t at = from;
 #ifdef VESPERIN_BLOCK_SCAN
@@ -119,6 +136,28 @@ std::size_t FindByteOrStop(TextView text, std::size_t from, FoldedByte byte, cha
     if (Fits(text.data() + at, byte) || text[at] == stop) return at;
   }
   return TextView::npos;
+}
+
+std::size_t FindNonAscii(TextView text, std::size_t from, std::size_t to) {
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t at = from;
+#ifdef VESPERIN_BLOCK_SCAN
+  if (HasBlockUnit()) {
+    bool found = false;
+    at = NonAsciiInBlocks(text.data(), from, to, found);
+    if (found) return at;
+  }
+#endif
+  // Eight at a time, then the byte among them.
+  for (; at + 8 <= to; at += 8) {
+    uint64_t eight = 0;
+    std::memcpy(&eight, bytes + at, sizeof eight);
+    if ((eight & 0x8080808080808080ULL) != 0) break;
+  }
+  for (; at < to; ++at) {
+    if (bytes[at] >= 0x80) return at;
+  }
+  return to;
 }
 
 }  // namespace vesperin

@@ -18,15 +18,15 @@ struct FoldedByte {
 // The first place p, from <= p <= last, where both bytes fit; npos when none. The bytes at
 // p + offset must lie in the text for every such p. Two bytes at their distance are far
 // rarer than either alone: letters, say, are common among the second bytes of two-byte
-// characters.
+// characters. The scan goes by the first byte, so that should be the rarer one: the second is
+// compared only where the first fits.
 std::size_t FindBytePair(TextView text, std::size_t from, std::size_t last, FoldedByte first, FoldedByte second);
-
-// The first place p, from <= p <= last, where one byte fits; npos when none. For a byte rare
-// enough in the text that the places it finds cost less than comparing a second byte.
-std::size_t FindByte(TextView text, std::size_t from, std::size_t last, FoldedByte byte);
 
 // The first place p at or after `from` where `byte` (of offset 0) fits or that holds `stop`;
 // npos when none.
 std::size_t FindByteOrStop(TextView text, std::size_t from, FoldedByte byte, char stop);
+
+// The first place p, from <= p < to, that holds a byte of 0x80 or more; `to` when none.
+std::size_t FindNonAscii(TextView text, std::size_t from, std::size_t to);
 
 }  // namespace vesperin

@@ -40,10 +40,6 @@ LiteralPrefix::Search::Search(const LiteralPrefix& prefix, TextView text) : lite
   }
   first_ = literal_.Byte(rarest);
   second_ = literal_.Byte(next);
-  // A byte seen a few times in the samples stands every few hundred bytes: the places where it
-  // stands alone cost less to compare than a second byte at every place.
-  constexpr std::size_t kRareInSamples = 4;
-  firstAlone_ = count(rarest) <= kRareInSamples;
 }
 
 std::size_t LiteralPrefix::Search::Next(std::size_t from) const {
@@ -51,7 +47,7 @@ std::size_t LiteralPrefix::Search::Next(std::size_t from) const {
   if (length == 0 || text_.size() < length) return TextView::npos;
   const std::size_t last = text_.size() - length;
   for (std::size_t at = from; at <= last; ++at) {
-    at = firstAlone_ ? FindByte(text_, at, last, first_) : FindBytePair(text_, at, last, first_, second_);
+    at = FindBytePair(text_, at, last, first_, second_);
     if (at == TextView::npos) return TextView::npos;
     if (literal_.StandsAt(text_, at)) return at;
   }

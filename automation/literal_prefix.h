@@ -1,7 +1,7 @@
 // Where the characters that every match of a pattern starts with occur in a text: found by
-// looking for the prefix's rarest byte, or for two of its rarer bytes at their distance when
-// none is rare in the text (either case of a letter when case is ignored, byte_scan.h), then
-// the whole prefix compared at each place found. Much faster than the regex engine's own
+// looking for the prefix's rarest byte in the text, and the next rarest at its distance where
+// that one stands (either case of a letter when case is ignored, byte_scan.h), then the whole
+// prefix compared at each place found. Much faster than the regex engine's own
 // scan, which then only runs, anchored, where the prefix stands.
 #pragma once
 
@@ -34,7 +34,6 @@ class LiteralPrefix {
     TextView text_;
     FoldedByte first_;   // the rarest byte of the prefix
     FoldedByte second_;  // the next rarest at another offset (the same when there is none)
-    bool firstAlone_ = false;  // first_ is rare enough to be looked for alone
   };
 
  private:
