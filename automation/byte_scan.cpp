@@ -1,8 +1,10 @@
 #include "automation/byte_scan.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -16,6 +18,34 @@ namespace {
 bool Fits(const char* place, FoldedByte byte) {
   return (static_cast<unsigned char>(place[byte.offset]) | byte.caseBit) == byte.folded;
 }
+
+// The places a pair scan gives, in order, while there is room for them.
+class PlaceTaker {
+ public:
+  explicit PlaceTaker(std::span<std::size_t> places) : places_(places) {}
+
+  // The places of bits (bit k for place at + k); false when there was no room for all, the
+  // first not taken then being where the scan stopped.
+  bool Take(uint64_t bits, std::size_t at) {
+    for (; bits != 0; bits &= bits - 1) {
+      const std::size_t place = at + static_cast<std::size_t>(std::countr_zero(bits));
+      if (count_ == places_.size()) {
+        stoppedAt_ = place;
+        return false;
+      }
+      places_[count_++] = place;
+    }
+    return true;
+  }
+
+  std::size_t Count() const { return count_; }
+  std::size_t StoppedAt() const { return stoppedAt_; }
+
+ private:
+  std::span<std::size_t> places_;
+  std::size_t count_ = 0;
+  std::size_t stoppedAt_ = 0;
+};
 
 #ifdef VESPERIN_BLOCK_SCAN
 constexpr std::size_t kBlock = 32;
@@ -33,14 +63,14 @@ VESPERIN_VECTOR_CODE inline uint32_t HighBits(__m256i bytes) {
   return static_cast<uint32_t>(_mm256_movemask_epi8(bytes));
 }
 
-// The block scans below return where they stopped: the place found (found set), else the
-// first place that a whole block no longer covers.
+// The block scans below return where they stopped: the place found or not taken (`stopped`
+// set), else the first place that a whole block no longer covers.
 
 // Steps of 64 places: only where the first byte fits somewhere in a step is the second
-// compared. After the first step the first byte's loads start on 64-byte boundaries (the
-// first two steps may overlap: a place compared twice is found the first time).
-VESPERIN_VECTOR_CODE std::size_t PairInBlocks(const char* data, std::size_t from, std::size_t last, FoldedByte first,
-                                             FoldedByte second, bool& found) {
+// compared. After the first step the first byte's loads start on 64-byte boundaries; the
+// places where the first two steps overlap count in the first.
+VESPERIN_VECTOR_CODE std::size_t PairsInBlocks(const char* data, std::size_t from, std::size_t last, FoldedByte first,
+                                              FoldedByte second, PlaceTaker& taker, bool& stopped) {
   // Bit k for place at + k where both fit.
   const auto placesFrom = [&](std::size_t at) VESPERIN_VECTOR_CODE -> uint64_t {
     const __m256i low = FittingPlaces(data + at, first);
@@ -50,15 +80,34 @@ VESPERIN_VECTOR_CODE std::size_t PairInBlocks(const char* data, std::size_t from
     return HighBits(_mm256_and_si256(low, FittingPlaces(data + at, second))) |
            uint64_t{HighBits(_mm256_and_si256(high, FittingPlaces(data + at + kBlock, second)))} << kBlock;
   };
-  const auto boundaryOffset = reinterpret_cast<uintptr_t>(data + first.offset) % kStep;
+  const auto stop = [&] {
+    stopped = true;
+    return taker.StoppedAt();
+  };
   std::size_t at = from;
-  for (std::size_t step = kStep - (boundaryOffset + at) % kStep; at + kStep <= last + 1; at += step, step = kStep) {
-    if (const uint64_t places = placesFrom(at); places != 0) {
-      found = true;
-      return at + static_cast<std::size_t>(std::countr_zero(places));
+  if (at + kStep > last + 1) return at;
+  if (!taker.Take(placesFrom(at), at)) return stop();
+  const std::size_t compared = at + kStep;  // the places of the first step
+  at = compared - (reinterpret_cast<uintptr_t>(data + first.offset) + compared) % kStep;
+  // Whether the first byte fits nowhere in the two steps from `place`: most often, so tried first.
+  const auto noneInTwoSteps = [&](std::size_t place) VESPERIN_VECTOR_CODE {
+    const char* const bytes = data + place;
+    const __m256i any =
+        _mm256_or_si256(_mm256_or_si256(FittingPlaces(bytes, first), FittingPlaces(bytes + kBlock, first)),
+                        _mm256_or_si256(FittingPlaces(bytes + 2 * kBlock, first), FittingPlaces(bytes + 3 * kBlock, first)));
+    return _mm256_testz_si256(any, any) != 0;
+  };
+  for (; at + kStep <= last + 1; at += kStep) {
+    if (at + 2 * kStep <= last + 1 && noneInTwoSteps(at)) {
+      at += kStep;
+      continue;
     }
+    uint64_t places = placesFrom(at);
+    if (places == 0) continue;
+    if (at < compared) places &= ~uint64_t{0} << (compared - at);
+    if (!taker.Take(places, at)) return stop();
   }
-  return at;
+  return std::max(at, compared);
 }
 
 // The first of the places from `from` up to `end` for which placesOf (the 32 places from a
@@ -108,19 +157,25 @@ bool HasBlockUnit() { return kHasBlockUnit; }
 
 }  // namespace
 
-std::size_t FindBytePair(TextView text, std::size_t from, std::size_t last, FoldedByte first, FoldedByte second) {
+std::size_t FindBytePairs(TextView text, std::size_t from, std::size_t last, FoldedByte first, FoldedByte second,
+                          std::span<std::size_t> places, std::size_t& scanned) {
+  PlaceTaker taker(places);
   std::size_t at = from;
 #ifdef VESPERIN_BLOCK_SCAN
   if (HasBlockUnit()) {
-    bool found = false;
-    at = PairInBlocks(text.data(), from, last, first, second, found);
-    if (found) return at;
+    bool stopped = false;
+    at = PairsInBlocks(text.data(), from, last, first, second, taker, stopped);
+    if (stopped) {
+      scanned = at;
+      return taker.Count();
+    }
   }
 #endif
   for (; at <= last; ++at) {
-    if (Fits(text.data() + at, first) && Fits(text.data() + at, second)) return at;
+    if (Fits(text.data() + at, first) && Fits(text.data() + at, second) && !taker.Take(1, at)) break;
   }
-  return TextView::npos;
+  scanned = at;
+  return taker.Count();
 }
 
 std::size_t FindByteOrStop(TextView text, std::size_t from, FoldedByte byte, char stop) {

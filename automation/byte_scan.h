@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 #include "text/text.h"
 
@@ -15,12 +16,15 @@ struct FoldedByte {
   unsigned char folded = 0;
 };
 
-// The first place p, from <= p <= last, where both bytes fit; npos when none. The bytes at
-// p + offset must lie in the text for every such p. Two bytes at their distance are far
+// The places p, from <= p <= last, where both bytes fit, in increasing order, into `places`
+// until it is full; returns how many it holds then. `scanned` gets where the scan stopped:
+// every such place from `from` up to it is among those given (last + 1 at the end). The bytes
+// at p + offset must lie in the text for every such p. Two bytes at their distance are far
 // rarer than either alone: letters, say, are common among the second bytes of two-byte
 // characters. The scan goes by the first byte, so that should be the rarer one: the second is
 // compared only where the first fits.
-std::size_t FindBytePair(TextView text, std::size_t from, std::size_t last, FoldedByte first, FoldedByte second);
+std::size_t FindBytePairs(TextView text, std::size_t from, std::size_t last, FoldedByte first, FoldedByte second,
+                          std::span<std::size_t> places, std::size_t& scanned);
 
 // The first place p at or after `from` where `byte` (of offset 0) fits or that holds `stop`;
 // npos when none.

@@ -5,6 +5,7 @@
 // scan, which then only runs, anchored, where the prefix stands.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -27,13 +28,27 @@ class LiteralPrefix {
     // Picks the prefix bytes to look for by how often each occurs in samples of text.
     Search(const LiteralPrefix& prefix, TextView text);
     // The first position at or after `from` where the whole prefix stands; npos when none.
-    std::size_t Next(std::size_t from) const;
+    // Places are found a run at a time, ahead of the questions: fastest when `from` does not
+    // go back.
+    std::size_t Next(std::size_t from);
 
    private:
+    // Finds the next run of places, from `from` on.
+    void FindFrom(std::size_t from);
+
+    static constexpr std::size_t kRun = 32;
+
     const FoldedLiteral& literal_;
     TextView text_;
     FoldedByte first_;   // the rarest byte of the prefix
     FoldedByte second_;  // the next rarest at another offset (the same when there is none)
+    // Every place of [searchedFrom_, searchedTo_) where the prefix stands: found_[taken_] up
+    // to found_[foundCount_ - 1], after the ones already passed.
+    std::array<std::size_t, kRun> found_{};
+    std::size_t foundCount_ = 0;
+    std::size_t taken_ = 0;
+    std::size_t searchedFrom_ = 0;
+    std::size_t searchedTo_ = 0;
   };
 
  private:

@@ -6,6 +6,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace vesperin {
 namespace {
@@ -39,11 +40,19 @@ TEST(ByteScan, FindsWhatAScanPlaceByPlaceFinds) {
     if (text.size() > reach) {
       const std::size_t last = text.size() - 1 - reach - random() % 3 % (text.size() - reach);
       const std::size_t from = random() % (last + 2);
-      std::size_t expected = TextView::npos;
-      for (std::size_t p = from; p <= last && expected == TextView::npos; ++p) {
-        if (Fits(view, p, first) && Fits(view, p, second)) expected = p;
+      std::vector<std::size_t> expected;
+      for (std::size_t p = from; p <= last; ++p) {
+        if (Fits(view, p, first) && Fits(view, p, second)) expected.push_back(p);
       }
-      EXPECT_EQ(FindBytePair(view, from, last, first, second), expected) << "from " << from << ", last " << last;
+      // In runs of a few places, each run from where the one before stopped.
+      std::vector<std::size_t> found;
+      std::vector<std::size_t> run(1 + random() % 4);
+      for (std::size_t at = from, scanned = 0; at <= last; at = scanned) {
+        const std::size_t count = FindBytePairs(view, at, last, first, second, run, scanned);
+        found.insert(found.end(), run.begin(), run.begin() + static_cast<std::ptrdiff_t>(count));
+        ASSERT_TRUE(count == run.size() || scanned == last + 1) << "stopped with room at " << scanned;
+      }
+      EXPECT_EQ(found, expected) << "from " << from << ", last " << last;
     }
     const std::size_t from = random() % (text.size() + 1);
     first.offset = 0;
