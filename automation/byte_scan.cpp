@@ -11,6 +11,10 @@
 #define VESPERIN_BLOCK_SCAN 1
 #define VESPERIN_VECTOR_CODE __attribute__((target("avx2")))
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define VESPERIN_SHORT_BLOCKS 1
+#endif
 
 namespace vesperin {
 namespace {
@@ -47,6 +51,10 @@ class PlaceTaker {
   std::size_t stoppedAt_ = 0;
 };
 
+#ifdef VESPERIN_SHORT_BLOCKS
+constexpr std::size_t kShortBlock = 16;
+#endif
+
 #ifdef VESPERIN_BLOCK_SCAN
 constexpr std::size_t kBlock = 32;
 constexpr std::size_t kStep = 2 * kBlock;  // places that the pair scan compares at once
@@ -63,12 +71,11 @@ VESPERIN_VECTOR_CODE inline uint32_t HighBits(__m256i bytes) {
   return static_cast<uint32_t>(_mm256_movemask_epi8(bytes));
 }
 
-// The block scans below return where they stopped: the place found or not taken (`stopped`
-// set), else the first place that a whole block no longer covers.
-
 // Steps of 64 places: only where the first byte fits somewhere in a step is the second
 // compared. After the first step the first byte's loads start on 64-byte boundaries; the
-// places where the first two steps overlap count in the first.
+// places where the first two steps overlap count in the first. Returns where it stopped: the
+// first place not taken (`stopped` set), else the first place that a whole step no longer
+// covers.
 VESPERIN_VECTOR_CODE std::size_t PairsInBlocks(const char* data, std::size_t from, std::size_t last, FoldedByte first,
                                               FoldedByte second, PlaceTaker& taker, bool& stopped) {
   // Bit k for place at + k where both fit.
@@ -110,42 +117,6 @@ VESPERIN_VECTOR_CODE std::size_t PairsInBlocks(const char* data, std::size_t fro
   return std::max(at, compared);
 }
 
-// The first of the places from `from` up to `end` for which placesOf (the 32 places from a
-// place, as bits) has a bit set.
-template <typename PlacesOf>
-VESPERIN_VECTOR_CODE std::size_t FirstInBlocks(const char* data, std::size_t from, std::size_t end, PlacesOf placesOf,
-                                              bool& found) {
-  std::size_t at = from;
-  for (; at + kBlock <= end; at += kBlock) {
-    const uint32_t places = placesOf(data + at);
-    if (places != 0) {
-      found = true;
-      return at + static_cast<std::size_t>(std::countr_zero(places));
-    }
-  }
-  return at;
-}
-
-VESPERIN_VECTOR_CODE std::size_t ByteOrStopInBlocks(const char* data, std::size_t from, std::size_t size,
-                                                   FoldedByte byte, char stop, bool& found) {
-  const FoldedByte stopByte{0, 0, static_cast<unsigned char>(stop)};
-  return FirstInBlocks(
-      data, from, size,
-      [&](const char* at) VESPERIN_VECTOR_CODE {
-        return HighBits(_mm256_or_si256(FittingPlaces(at, byte), FittingPlaces(at, stopByte)));
-      },
-      found);
-}
-
-VESPERIN_VECTOR_CODE std::size_t NonAsciiInBlocks(const char* data, std::size_t from, std::size_t to, bool& found) {
-  return FirstInBlocks(
-      data, from, to,
-      [](const char* at) VESPERIN_VECTOR_CODE {
-        return HighBits(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)));
-      },
-      found);
-}
-
 // Read once, at start-up, rather than behind a guard at every scan: a scan made before
 // (by another start-up initializer) compares one place at a time, with the same result.
 const bool kHasBlockUnit = [] {
@@ -178,13 +149,23 @@ std::size_t FindBytePairs(TextView text, std::size_t from, std::size_t last, Fol
   return taker.Count();
 }
 
+// The two scans below look for what ends a short stretch (a lazy run, the ASCII bytes of a
+// match): blocks of 16 places, which every x86-64 machine compares at once, without asking
+// for the wider unit.
+
 std::size_t FindByteOrStop(TextView text, std::size_t from, FoldedByte byte, char stop) {
   std::size_t at = from;
-#ifdef VESPERIN_BLOCK_SCAN
-  if (HasBlockUnit()) {
-    bool found = false;
-    at = ByteOrStopInBlocks(text.data(), from, text.size(), byte, stop, found);
-    if (found) return at;
+#ifdef VESPERIN_SHORT_BLOCKS
+  const __m128i caseBit = _mm_set1_epi8(static_cast<char>(byte.caseBit));
+  const __m128i folded = _mm_set1_epi8(static_cast<char>(byte.folded));
+  const __m128i stops = _mm_set1_epi8(stop);
+  for (; at + kShortBlock <= text.size(); at += kShortBlock) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i places =
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(bytes, caseBit), folded), _mm_cmpeq_epi8(bytes, stops));
+    if (const auto bits = static_cast<uint32_t>(_mm_movemask_epi8(places)); bits != 0) {
+      return at + static_cast<std::size_t>(std::countr_zero(bits));
+    }
   }
 #endif
   for (; at < text.size(); ++at) {
@@ -196,11 +177,12 @@ std::size_t FindByteOrStop(TextView text, std::size_t from, FoldedByte byte, cha
 std::size_t FindNonAscii(TextView text, std::size_t from, std::size_t to) {
   const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
   std::size_t at = from;
-#ifdef VESPERIN_BLOCK_SCAN
-  if (HasBlockUnit()) {
-    bool found = false;
-    at = NonAsciiInBlocks(text.data(), from, to, found);
-    if (found) return at;
+#ifdef VESPERIN_SHORT_BLOCKS
+  for (; at + kShortBlock <= to; at += kShortBlock) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    if (const auto high = static_cast<uint32_t>(_mm_movemask_epi8(block)); high != 0) {
+      return at + static_cast<std::size_t>(std::countr_zero(high));
+    }
   }
 #endif
   // Eight at a time, then the byte among them.

@@ -48,10 +48,8 @@ std::optional<MatchList::Span> MatchList::Group(std::size_t match, uint32_t grou
 }
 
 void MatchList::Add(const std::size_t* ovector) {
-  const std::size_t at = offsets_.size();
-  offsets_.resize(at + Stride());  // one growth a match, rather than one check an offset
   for (std::size_t k = 0; k < Stride(); ++k) {
-    offsets_[at + k] = ovector[k] == PCRE2_UNSET ? kUnset : static_cast<uint32_t>(ovector[k]);
+    offsets_.push_back(ovector[k] == PCRE2_UNSET ? kUnset : static_cast<uint32_t>(ovector[k]));
   }
 }
 

@@ -17,7 +17,9 @@ class FoldedLiteral {
   std::size_t Size() const { return folded_.size(); }
   bool Empty() const { return folded_.empty(); }
   // The byte at offset k, as the scans take it.
-  FoldedByte Byte(std::size_t k) const;
+  FoldedByte Byte(std::size_t k) const {
+    return FoldedByte{k, static_cast<unsigned char>(caseBits_[k]), static_cast<unsigned char>(folded_[k])};
+  }
   // Whether the literal stands in text at `at` (wholly inside the text).
   bool StandsAt(TextView text, std::size_t at) const;
 
