@@ -153,23 +153,27 @@ std::size_t FindBytePairs(TextView text, std::size_t from, std::size_t last, Fol
 // match): blocks of 16 places, which every x86-64 machine compares at once, without asking
 // for the wider unit.
 
-std::size_t FindByteOrStop(TextView text, std::size_t from, FoldedByte byte, char stop) {
+std::size_t FindPairOrStop(TextView text, std::size_t from, FoldedByte first, FoldedByte second, char stop) {
   std::size_t at = from;
 #ifdef VESPERIN_SHORT_BLOCKS
-  const __m128i caseBit = _mm_set1_epi8(static_cast<char>(byte.caseBit));
-  const __m128i folded = _mm_set1_epi8(static_cast<char>(byte.folded));
+  const auto fitting = [&](const char* place, FoldedByte byte) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(place + byte.offset));
+    const __m128i folded = _mm_or_si128(bytes, _mm_set1_epi8(static_cast<char>(byte.caseBit)));
+    return _mm_cmpeq_epi8(folded, _mm_set1_epi8(static_cast<char>(byte.folded)));
+  };
   const __m128i stops = _mm_set1_epi8(stop);
-  for (; at + kShortBlock <= text.size(); at += kShortBlock) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    const __m128i places =
-        _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(bytes, caseBit), folded), _mm_cmpeq_epi8(bytes, stops));
+  for (; at + kShortBlock + second.offset <= text.size(); at += kShortBlock) {
+    const char* const place = text.data() + at;
+    const __m128i stopped = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(place)), stops);
+    const __m128i places = _mm_or_si128(_mm_and_si128(fitting(place, first), fitting(place, second)), stopped);
     if (const auto bits = static_cast<uint32_t>(_mm_movemask_epi8(places)); bits != 0) {
       return at + static_cast<std::size_t>(std::countr_zero(bits));
     }
   }
 #endif
   for (; at < text.size(); ++at) {
-    if (Fits(text.data() + at, byte) || text[at] == stop) return at;
+    if (text[at] == stop) return at;
+    if (at + second.offset < text.size() && Fits(text.data() + at, first) && Fits(text.data() + at, second)) return at;
   }
   return TextView::npos;
 }

@@ -26,9 +26,9 @@ struct FoldedByte {
 std::size_t FindBytePairs(TextView text, std::size_t from, std::size_t last, FoldedByte first, FoldedByte second,
                           std::span<std::size_t> places, std::size_t& scanned);
 
-// The first place p at or after `from` where `byte` (of offset 0) fits or that holds `stop`;
-// npos when none.
-std::size_t FindByteOrStop(TextView text, std::size_t from, FoldedByte byte, char stop);
+// The first place p at or after `from` where `first` (of offset 0) and `second` both fit, or
+// that holds `stop`; npos when none. The second byte must lie in the text for a place to fit.
+std::size_t FindPairOrStop(TextView text, std::size_t from, FoldedByte first, FoldedByte second, char stop);
 
 // The first place p, from <= p < to, that holds a byte of 0x80 or more; `to` when none.
 std::size_t FindNonAscii(TextView text, std::size_t from, std::size_t to);

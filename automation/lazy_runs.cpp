@@ -22,7 +22,7 @@ bool LazyRuns::MatchAt(TextView text, std::size_t start, std::size_t runsStart, 
     }
     if (!run.literal.Empty()) {
       for (;; ++end) {
-        end = FindByteOrStop(text, end, run.literal.Byte(0), '\n');
+        end = FindPairOrStop(text, end, run.literal.Byte(0), run.literal.Byte(run.literal.Size() - 1), '\n');
         if (end == TextView::npos || text[end] == '\n') return false;
         if (run.literal.StandsAt(text, end)) break;
       }

@@ -56,11 +56,12 @@ TEST(ByteScan, FindsWhatAScanPlaceByPlaceFinds) {
     }
     const std::size_t from = random() % (text.size() + 1);
     first.offset = 0;
-    std::size_t byteOrStop = TextView::npos;
-    for (std::size_t p = from; p < text.size() && byteOrStop == TextView::npos; ++p) {
-      if (Fits(view, p, first) || text[p] == '\n') byteOrStop = p;
+    std::size_t pairOrStop = TextView::npos;
+    for (std::size_t p = from; p < text.size() && pairOrStop == TextView::npos; ++p) {
+      const bool pair = p + second.offset < text.size() && Fits(view, p, first) && Fits(view, p, second);
+      if (pair || text[p] == '\n') pairOrStop = p;
     }
-    EXPECT_EQ(FindByteOrStop(view, from, first, '\n'), byteOrStop) << "from " << from;
+    EXPECT_EQ(FindPairOrStop(view, from, first, second, '\n'), pairOrStop) << "from " << from;
     const std::size_t to = from + random() % (text.size() - from + 1);
     std::size_t nonAscii = to;
     for (std::size_t p = from; p < to && nonAscii == to; ++p) {
