@@ -104,15 +104,18 @@ VESPERIN_VECTOR_CODE std::size_t PairsInBlocks(const char* data, std::size_t fro
                         _mm256_or_si256(FittingPlaces(bytes + 2 * kBlock, first), FittingPlaces(bytes + 3 * kBlock, first)));
     return _mm256_testz_si256(any, any) != 0;
   };
+  // Takes the places of the step at `place`, none of those the first step compared.
+  const auto takeStep = [&](std::size_t place) VESPERIN_VECTOR_CODE {
+    uint64_t places = placesFrom(place);
+    if (places != 0 && place < compared) places &= ~uint64_t{0} << (compared - place);
+    return taker.Take(places, place);
+  };
+  for (; at + 2 * kStep <= last + 1; at += 2 * kStep) {
+    if (noneInTwoSteps(at)) continue;
+    if (!takeStep(at) || !takeStep(at + kStep)) return stop();
+  }
   for (; at + kStep <= last + 1; at += kStep) {
-    if (at + 2 * kStep <= last + 1 && noneInTwoSteps(at)) {
-      at += kStep;
-      continue;
-    }
-    uint64_t places = placesFrom(at);
-    if (places == 0) continue;
-    if (at < compared) places &= ~uint64_t{0} << (compared - at);
-    if (!taker.Take(places, at)) return stop();
+    if (!takeStep(at)) return stop();
   }
   return std::max(at, compared);
 }
