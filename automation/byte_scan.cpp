@@ -10,6 +10,7 @@
 #include <immintrin.h>
 #define VESPERIN_BLOCK_SCAN 1
 #define VESPERIN_VECTOR_CODE __attribute__((target("avx2")))
+#define VESPERIN_WIDE_VECTOR_CODE __attribute__((target("avx512bw")))
 #endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -56,6 +57,19 @@ constexpr std::size_t kShortBlock = 16;
 #endif
 
 #ifdef VESPERIN_BLOCK_SCAN
+// The vector units of the machine, read once at start-up rather than behind a guard at every
+// scan: a scan made before (by another start-up initializer) compares one place at a time,
+// with the same result.
+struct VectorUnits {
+  bool blocks = false;  // 32 bytes at once
+  bool wide = false;    // 64 bytes at once
+};
+const VectorUnits kVectorUnits = [] {
+  __builtin_cpu_init();
+  return VectorUnits{__builtin_cpu_supports("avx2") != 0,
+                     __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("avx512bw") != 0};
+}();
+
 constexpr std::size_t kBlock = 32;
 constexpr std::size_t kStep = 2 * kBlock;  // places that the pair scan compares at once
 
@@ -69,6 +83,38 @@ VESPERIN_VECTOR_CODE inline __m256i FittingPlaces(const char* at, FoldedByte byt
 // Bit k for each byte k of the 32 that has its high bit set.
 VESPERIN_VECTOR_CODE inline uint32_t HighBits(__m256i bytes) {
   return static_cast<uint32_t>(_mm256_movemask_epi8(bytes));
+}
+
+// The first of the pairs of steps from `at` (whole pairs up to `end`) where the first byte
+// fits somewhere, else the first place that a whole pair no longer covers: the part of the
+// scan that goes over most of a text, with the widest unit the machine has.
+VESPERIN_VECTOR_CODE std::size_t PassPairsOfStepsAvx2(const char* data, std::size_t at, std::size_t end,
+                                                     FoldedByte first) {
+  for (; at + 2 * kStep <= end; at += 2 * kStep) {
+    const char* const bytes = data + at;
+    const __m256i any =
+        _mm256_or_si256(_mm256_or_si256(FittingPlaces(bytes, first), FittingPlaces(bytes + kBlock, first)),
+                        _mm256_or_si256(FittingPlaces(bytes + 2 * kBlock, first), FittingPlaces(bytes + 3 * kBlock, first)));
+    if (!_mm256_testz_si256(any, any)) break;
+  }
+  return at;
+}
+
+VESPERIN_WIDE_VECTOR_CODE std::size_t PassPairsOfStepsAvx512(const char* data, std::size_t at, std::size_t end,
+                                                            FoldedByte first) {
+  const __m512i caseBit = _mm512_set1_epi8(static_cast<char>(first.caseBit));
+  const __m512i folded = _mm512_set1_epi8(static_cast<char>(first.folded));
+  const auto fits = [&](const char* bytes) VESPERIN_WIDE_VECTOR_CODE {
+    return _mm512_cmpeq_epi8_mask(_mm512_or_si512(_mm512_loadu_si512(bytes + first.offset), caseBit), folded);
+  };
+  for (; at + 2 * kStep <= end; at += 2 * kStep) {
+    if ((fits(data + at) | fits(data + at + kStep)) != 0) break;
+  }
+  return at;
+}
+
+std::size_t PassPairsOfSteps(const char* data, std::size_t at, std::size_t end, FoldedByte first) {
+  return kVectorUnits.wide ? PassPairsOfStepsAvx512(data, at, end, first) : PassPairsOfStepsAvx2(data, at, end, first);
 }
 
 // Steps of 64 places: only where the first byte fits somewhere in a step is the second
@@ -96,14 +142,6 @@ VESPERIN_VECTOR_CODE std::size_t PairsInBlocks(const char* data, std::size_t fro
   if (!taker.Take(placesFrom(at), at)) return stop();
   const std::size_t compared = at + kStep;  // the places of the first step
   at = compared - (reinterpret_cast<uintptr_t>(data + first.offset) + compared) % kStep;
-  // Whether the first byte fits nowhere in the two steps from `place`: most often, so tried first.
-  const auto noneInTwoSteps = [&](std::size_t place) VESPERIN_VECTOR_CODE {
-    const char* const bytes = data + place;
-    const __m256i any =
-        _mm256_or_si256(_mm256_or_si256(FittingPlaces(bytes, first), FittingPlaces(bytes + kBlock, first)),
-                        _mm256_or_si256(FittingPlaces(bytes + 2 * kBlock, first), FittingPlaces(bytes + 3 * kBlock, first)));
-    return _mm256_testz_si256(any, any) != 0;
-  };
   // Takes the places of the step at `place`, none of those the first step compared.
   const auto takeStep = [&](std::size_t place) VESPERIN_VECTOR_CODE {
     uint64_t places = placesFrom(place);
@@ -111,7 +149,8 @@ VESPERIN_VECTOR_CODE std::size_t PairsInBlocks(const char* data, std::size_t fro
     return taker.Take(places, place);
   };
   for (; at + 2 * kStep <= last + 1; at += 2 * kStep) {
-    if (noneInTwoSteps(at)) continue;
+    at = PassPairsOfSteps(data, at, last + 1, first);
+    if (at + 2 * kStep > last + 1) break;
     if (!takeStep(at) || !takeStep(at + kStep)) return stop();
   }
   for (; at + kStep <= last + 1; at += kStep) {
@@ -120,13 +159,7 @@ VESPERIN_VECTOR_CODE std::size_t PairsInBlocks(const char* data, std::size_t fro
   return std::max(at, compared);
 }
 
-// Read once, at start-up, rather than behind a guard at every scan: a scan made before
-// (by another start-up initializer) compares one place at a time, with the same result.
-const bool kHasBlockUnit = [] {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") != 0;
-}();
-bool HasBlockUnit() { return kHasBlockUnit; }
+bool HasBlockUnit() { return kVectorUnits.blocks; }
 #endif
 
 }  // namespace

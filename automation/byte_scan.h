@@ -1,5 +1,7 @@
 // Fast scans of code-page bytes for the byte search (byte_pattern.h): blocks of places are
-// compared at once where the machine has the vector unit, one place at a time elsewhere.
+// compared at once where the machine has the vector unit (the long scan for a literal prefix
+// by 64 places, or 128 where the machine compares 64 bytes at once; the short ones by 16),
+// one place at a time elsewhere.
 #pragma once
 
 #include <cstddef>
