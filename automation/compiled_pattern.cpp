@@ -40,17 +40,11 @@ CodePtr CompileCode(const std::u16string& source, PatternFlags flags) {
 
 }  // namespace
 
-std::optional<MatchList::Span> MatchList::Group(std::size_t match, uint32_t group) const {
-  if (match >= Count() || group > groupCount_) return std::nullopt;
-  const std::size_t at = match * Stride() + 2 * std::size_t{group};
-  if (offsets_[at] == kUnset) return std::nullopt;
-  return Span{offsets_[at], offsets_[at + 1]};
-}
-
 void MatchList::Add(const std::size_t* ovector) {
   for (std::size_t k = 0; k < Stride(); ++k) {
     offsets_.push_back(ovector[k] == PCRE2_UNSET ? kUnset : static_cast<uint32_t>(ovector[k]));
   }
+  ++count_;
 }
 
 struct CompiledPattern::Code {

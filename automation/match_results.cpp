@@ -18,8 +18,9 @@ std::optional<Text> MatchResults::Value(std::size_t match, uint32_t group) const
   const std::size_t length = span->end - span->start;
   // The bytes of a match found on bytes are the text's own: the search accepts a match only
   // where its characters convert to UTF-16 and back unchanged.
-  if (units_ == Units::kBytes) return Text(text_->Bytes().substr(span->start, length));
-  return FromUtf16(text_->Utf16().substr(span->start, length));
+  // Made in place: a value of a few bytes is copied, not moved, into the result.
+  if (units_ == Units::kBytes) return std::optional<Text>(std::in_place, text_->Bytes().substr(span->start, length));
+  return std::optional<Text>(std::in_place, FromUtf16(text_->Utf16().substr(span->start, length)));
 }
 
 MatchList::Span MatchResults::Utf16Span(std::size_t match) const {
