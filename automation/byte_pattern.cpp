@@ -7,6 +7,7 @@
 
 #include "automation/pcre2_owners.h"  // after <pcre2.h>, for its width
 #include "automation/byte_pattern_source.h"
+#include "automation/byte_scan.h"
 #include "automation/code_page_characters.h"
 #include "automation/pattern_translation.h"
 
@@ -130,17 +131,23 @@ BytePattern::Search BytePattern::FindMatches(TextView text, bool global) const {
     if (rc == PCRE2_ERROR_NOMATCH) break;
     if (rc == PCRE2_ERROR_CALLOUT) return Search{Outcome::kFailed, MatchList()};
     if (rc <= 0) return leftToUtf16;  // a limit reached, or no memory
-    // The match's start, the groups' ends, then the match's end: in order already when the
-    // groups follow each other, as lazy runs always do.
-    boundaries.clear();
-    boundaries.push_back(ovector[0]);
-    for (std::size_t k = 2; k < ovectorLength; ++k) boundaries.push_back(ovector[k]);
-    boundaries.push_back(ovector[1]);
-    if (!std::is_sorted(boundaries.begin(), boundaries.end())) std::sort(boundaries.begin(), boundaries.end());
-    // Every group takes part in every match (no quantified group, no alternation).
-    if (boundaries.back() > text.size() || !AreCharacterStarts(text, from, boundaries)) return leftToUtf16;
     const std::size_t start = ovector[0];
     const std::size_t end = ovector[1];
+    // Every group takes part in every match (no quantified group, no alternation) and lies
+    // inside it. A match of ASCII bytes from a character start has characters of one byte
+    // each, so every place in it starts one; other matches are read character by character.
+    const bool startsCharacter =
+        start == from || (start > from && StandsAlone(static_cast<unsigned char>(text[start - 1])));
+    if (end > text.size() || !startsCharacter || FindNonAscii(text, start, end) != end) {
+      // The match's start, the groups' ends, then the match's end: in order already when the
+      // groups follow each other, as lazy runs always do.
+      boundaries.clear();
+      boundaries.push_back(start);
+      for (std::size_t k = 2; k < ovectorLength; ++k) boundaries.push_back(ovector[k]);
+      boundaries.push_back(end);
+      if (!std::is_sorted(boundaries.begin(), boundaries.end())) std::sort(boundaries.begin(), boundaries.end());
+      if (boundaries.back() > text.size() || !AreCharacterStarts(text, from, boundaries)) return leftToUtf16;
+    }
     callerGroups[0] = start;
     callerGroups[1] = end;
     for (std::size_t k = 0; k < groupNumbers_.size(); ++k) {

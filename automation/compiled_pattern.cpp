@@ -41,9 +41,10 @@ CodePtr CompileCode(const std::u16string& source, PatternFlags flags) {
 }  // namespace
 
 void MatchList::Add(const std::size_t* ovector) {
-  for (std::size_t k = 0; k < Stride(); ++k) {
-    offsets_.push_back(ovector[k] == PCRE2_UNSET ? kUnset : static_cast<uint32_t>(ovector[k]));
-  }
+  // Offsets fit in 32 bits (the searches take no longer texts), and PCRE2_UNSET, all ones,
+  // keeps its low 32 bits: kUnset. Appended in one piece, with one check for room.
+  static_assert(static_cast<uint32_t>(PCRE2_UNSET) == kUnset);
+  offsets_.insert(offsets_.end(), ovector, ovector + Stride());
   ++count_;
 }
 
