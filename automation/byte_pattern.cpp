@@ -7,7 +7,7 @@
 
 #include "automation/pcre2_owners.h"  // after <pcre2.h>, for its width
 #include "automation/byte_pattern_source.h"
-#include "automation/byte_scan.h"
+#include "automation/short_scan.h"
 #include "automation/code_page_characters.h"
 #include "automation/pattern_translation.h"
 

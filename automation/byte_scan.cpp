@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <span>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -12,17 +11,9 @@
 #define VESPERIN_VECTOR_CODE __attribute__((target("avx2")))
 #define VESPERIN_WIDE_VECTOR_CODE __attribute__((target("avx512bw")))
 #endif
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#define VESPERIN_SHORT_BLOCKS 1
-#endif
 
 namespace vesperin {
 namespace {
-
-bool Fits(const char* place, FoldedByte byte) {
-  return (static_cast<unsigned char>(place[byte.offset]) | byte.caseBit) == byte.folded;
-}
 
 // The places a pair scan gives, in order, while there is room for them.
 class PlaceTaker {
@@ -51,10 +42,6 @@ class PlaceTaker {
   std::size_t count_ = 0;
   std::size_t stoppedAt_ = 0;
 };
-
-#ifdef VESPERIN_SHORT_BLOCKS
-constexpr std::size_t kShortBlock = 16;
-#endif
 
 #ifdef VESPERIN_BLOCK_SCAN
 // The vector units of the machine, read once at start-up rather than behind a guard at every
@@ -179,62 +166,10 @@ std::size_t FindBytePairs(TextView text, std::size_t from, std::size_t last, Fol
   }
 #endif
   for (; at <= last; ++at) {
-    if (Fits(text.data() + at, first) && Fits(text.data() + at, second) && !taker.Take(1, at)) break;
+    if (first.FitsAt(text.data() + at) && second.FitsAt(text.data() + at) && !taker.Take(1, at)) break;
   }
   scanned = at;
   return taker.Count();
-}
-
-// The two scans below look for what ends a short stretch (a lazy run, the ASCII bytes of a
-// match): blocks of 16 places, which every x86-64 machine compares at once, without asking
-// for the wider unit.
-
-std::size_t FindPairOrStop(TextView text, std::size_t from, FoldedByte first, FoldedByte second, char stop) {
-  std::size_t at = from;
-#ifdef VESPERIN_SHORT_BLOCKS
-  const auto fitting = [&](const char* place, FoldedByte byte) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(place + byte.offset));
-    const __m128i folded = _mm_or_si128(bytes, _mm_set1_epi8(static_cast<char>(byte.caseBit)));
-    return _mm_cmpeq_epi8(folded, _mm_set1_epi8(static_cast<char>(byte.folded)));
-  };
-  const __m128i stops = _mm_set1_epi8(stop);
-  for (; at + kShortBlock + second.offset <= text.size(); at += kShortBlock) {
-    const char* const place = text.data() + at;
-    const __m128i stopped = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(place)), stops);
-    const __m128i places = _mm_or_si128(_mm_and_si128(fitting(place, first), fitting(place, second)), stopped);
-    if (const auto bits = static_cast<uint32_t>(_mm_movemask_epi8(places)); bits != 0) {
-      return at + static_cast<std::size_t>(std::countr_zero(bits));
-    }
-  }
-#endif
-  for (; at < text.size(); ++at) {
-    if (text[at] == stop) return at;
-    if (at + second.offset < text.size() && Fits(text.data() + at, first) && Fits(text.data() + at, second)) return at;
-  }
-  return TextView::npos;
-}
-
-std::size_t FindNonAscii(TextView text, std::size_t from, std::size_t to) {
-  const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
-  std::size_t at = from;
-#ifdef VESPERIN_SHORT_BLOCKS
-  for (; at + kShortBlock <= to; at += kShortBlock) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-    if (const auto high = static_cast<uint32_t>(_mm_movemask_epi8(block)); high != 0) {
-      return at + static_cast<std::size_t>(std::countr_zero(high));
-    }
-  }
-#endif
-  // Eight at a time, then the byte among them.
-  for (; at + 8 <= to; at += 8) {
-    uint64_t eight = 0;
-    std::memcpy(&eight, bytes + at, sizeof eight);
-    if ((eight & 0x8080808080808080ULL) != 0) break;
-  }
-  for (; at < to; ++at) {
-    if (bytes[at] >= 0x80) return at;
-  }
-  return to;
 }
 
 }  // namespace vesperin

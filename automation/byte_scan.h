@@ -1,7 +1,7 @@
-// Fast scans of code-page bytes for the byte search (byte_pattern.h): blocks of places are
-// compared at once where the machine has the vector unit (the long scan for a literal prefix
-// by 64 places, or 128 where the machine compares 64 bytes at once; the short ones by 16),
-// one place at a time elsewhere.
+// The scan of code-page bytes for where a literal prefix may stand (literal_prefix.h): blocks
+// of places are compared at once where the machine has the vector unit (by 64 places, or 128
+// where the machine compares 64 bytes at once), one place at a time elsewhere. The scans of
+// short stretches are in short_scan.h.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +16,11 @@ struct FoldedByte {
   std::size_t offset = 0;
   unsigned char caseBit = 0;  // 0x20 for a letter whose case is ignored, else 0
   unsigned char folded = 0;
+
+  // Whether it fits at the place that `place` points to.
+  bool FitsAt(const char* place) const {
+    return (static_cast<unsigned char>(place[offset]) | caseBit) == folded;
+  }
 };
 
 // The places p, from <= p <= last, where both bytes fit, in increasing order, into `places`
@@ -27,12 +32,5 @@ struct FoldedByte {
 // compared only where the first fits.
 std::size_t FindBytePairs(TextView text, std::size_t from, std::size_t last, FoldedByte first, FoldedByte second,
                           std::span<std::size_t> places, std::size_t& scanned);
-
-// The first place p at or after `from` where `first` (of offset 0) and `second` both fit, or
-// that holds `stop`; npos when none. The second byte must lie in the text for a place to fit.
-std::size_t FindPairOrStop(TextView text, std::size_t from, FoldedByte first, FoldedByte second, char stop);
-
-// The first place p, from <= p < to, that holds a byte of 0x80 or more; `to` when none.
-std::size_t FindNonAscii(TextView text, std::size_t from, std::size_t to);
 
 }  // namespace vesperin

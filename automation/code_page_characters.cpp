@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "automation/byte_scan.h"
+#include "automation/short_scan.h"
 #include "automation/utf16.h"
 #include "text/code_page.h"
 

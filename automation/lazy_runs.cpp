@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "automation/short_scan.h"
+
 namespace vesperin {
 
 LazyRuns::LazyRuns(const std::vector<BytePatternSource::LazyRun>& runs, bool ignoreCase) {

@@ -1,6 +1,5 @@
 #include "automation/literal_prefix.h"
 
-#include <algorithm>
 #include <array>
 
 namespace vesperin {
@@ -43,32 +42,21 @@ LiteralPrefix::Search::Search(const LiteralPrefix& prefix, TextView text) : lite
   second_ = literal_.Byte(next);
 }
 
-std::size_t LiteralPrefix::Search::Next(std::size_t from) {
-  const std::size_t length = literal_.Size();
-  if (length == 0 || text_.size() < length) return TextView::npos;
-  const std::size_t last = text_.size() - length;
-  for (;;) {
-    if (from < searchedFrom_ || from > searchedTo_) FindFrom(from);
-    while (taken_ < foundCount_ && found_[taken_] < from) ++taken_;
-    if (taken_ < foundCount_) return found_[taken_];
-    if (searchedTo_ > last) return TextView::npos;
-    from = std::max(from, searchedTo_);  // none before
-    FindFrom(from);
-  }
-}
-
 void LiteralPrefix::Search::FindFrom(std::size_t from) {
-  const std::size_t last = text_.size() - literal_.Size();
   searchedFrom_ = from;
   searchedTo_ = from;
   foundCount_ = 0;
   taken_ = 0;
-  if (from > last) return;
+  const std::size_t length = literal_.Size();
+  atEnd_ = length == 0 || text_.size() < length || from > text_.size() - length;
+  if (atEnd_) return;
+  const std::size_t last = text_.size() - length;
   std::array<std::size_t, kRun> places;
   const std::size_t count = FindBytePairs(text_, from, last, first_, second_, places, searchedTo_);
   for (std::size_t k = 0; k < count; ++k) {
     if (literal_.StandsAt(text_, places[k])) found_[foundCount_++] = places[k];
   }
+  atEnd_ = searchedTo_ > last;
 }
 
 }  // namespace vesperin

@@ -5,6 +5,7 @@
 // scan, which then only runs, anchored, where the prefix stands.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -29,8 +30,17 @@ class LiteralPrefix {
     Search(const LiteralPrefix& prefix, TextView text);
     // The first position at or after `from` where the whole prefix stands; npos when none.
     // Places are found a run at a time, ahead of the questions: fastest when `from` does not
-    // go back.
-    std::size_t Next(std::size_t from);
+    // go back. Inline: the byte search asks it for every match.
+    std::size_t Next(std::size_t from) {
+      if (from < searchedFrom_ || from > searchedTo_) FindFrom(from);
+      for (;;) {
+        while (taken_ < foundCount_ && found_[taken_] < from) ++taken_;
+        if (taken_ < foundCount_) return found_[taken_];
+        if (atEnd_) return TextView::npos;
+        from = std::max(from, searchedTo_);  // none before
+        FindFrom(from);
+      }
+    }
 
    private:
     // Finds the next run of places, from `from` on.
@@ -49,6 +59,7 @@ class LiteralPrefix {
     std::size_t taken_ = 0;
     std::size_t searchedFrom_ = 0;
     std::size_t searchedTo_ = 0;
+    bool atEnd_ = false;  // searchedTo_ is past the last place the prefix may stand
   };
 
  private:

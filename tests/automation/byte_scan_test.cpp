@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "automation/short_scan.h"
+
 namespace vesperin {
 namespace {
 
-bool Fits(TextView text, std::size_t place, FoldedByte byte) {
-  return (static_cast<unsigned char>(text[place + byte.offset]) | byte.caseBit) == byte.folded;
-}
+bool Fits(TextView text, std::size_t place, FoldedByte byte) { return byte.FitsAt(text.data() + place); }
 
 // Texts of mostly one filler byte with the bytes looked for far apart or close together.
 std::string RandomText(std::mt19937& random) {

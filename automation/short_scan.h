@@ -1,0 +1,77 @@
+// Scans of short stretches of code-page bytes for the byte search: what ends a lazy run, the
+// ASCII bytes of a match. Blocks of 16 places, which every x86-64 machine compares at once
+// without asking for a wider unit, one place at a time elsewhere; defined here so that they
+// inline into the search, which calls them a few times for every match.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define VESPERIN_SHORT_BLOCKS 1
+#endif
+
+#include "automation/byte_scan.h"
+#include "text/text.h"
+
+namespace vesperin {
+
+// The first place p at or after `from` where `first` (of offset 0) and `second` both fit, or
+// that holds `stop`; npos when none. The second byte must lie in the text for a place to fit.
+inline std::size_t FindPairOrStop(TextView text, std::size_t from, FoldedByte first, FoldedByte second, char stop) {
+  std::size_t at = from;
+#ifdef VESPERIN_SHORT_BLOCKS
+  constexpr std::size_t kBlock = 16;
+  const auto fitting = [](const char* place, FoldedByte byte) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(place + byte.offset));
+    const __m128i folded = _mm_or_si128(bytes, _mm_set1_epi8(static_cast<char>(byte.caseBit)));
+    return _mm_cmpeq_epi8(folded, _mm_set1_epi8(static_cast<char>(byte.folded)));
+  };
+  const __m128i stops = _mm_set1_epi8(stop);
+  for (; at + kBlock + second.offset <= text.size(); at += kBlock) {
+    const char* const place = text.data() + at;
+    const __m128i stopped = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(place)), stops);
+    const __m128i places = _mm_or_si128(_mm_and_si128(fitting(place, first), fitting(place, second)), stopped);
+    if (const auto bits = static_cast<uint32_t>(_mm_movemask_epi8(places)); bits != 0) {
+      return at + static_cast<std::size_t>(std::countr_zero(bits));
+    }
+  }
+#endif
+  for (; at < text.size(); ++at) {
+    if (text[at] == stop) return at;
+    if (at + second.offset < text.size() && first.FitsAt(text.data() + at) && second.FitsAt(text.data() + at)) {
+      return at;
+    }
+  }
+  return TextView::npos;
+}
+
+// The first place p, from <= p < to, that holds a byte of 0x80 or more; `to` when none.
+inline std::size_t FindNonAscii(TextView text, std::size_t from, std::size_t to) {
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t at = from;
+#ifdef VESPERIN_SHORT_BLOCKS
+  constexpr std::size_t kBlock = 16;
+  for (; at + kBlock <= to; at += kBlock) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    if (const auto high = static_cast<uint32_t>(_mm_movemask_epi8(block)); high != 0) {
+      return at + static_cast<std::size_t>(std::countr_zero(high));
+    }
+  }
+#endif
+  // Eight at a time, then the byte among them.
+  for (; at + 8 <= to; at += 8) {
+    uint64_t eight = 0;
+    std::memcpy(&eight, bytes + at, sizeof eight);
+    if ((eight & 0x8080808080808080ULL) != 0) break;
+  }
+  for (; at < to; ++at) {
+    if (bytes[at] >= 0x80) return at;
+  }
+  return to;
+}
+
+}  // namespace vesperin
