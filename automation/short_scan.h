@@ -55,11 +55,16 @@ inline std::size_t FindNonAscii(TextView text, std::size_t from, std::size_t to)
   std::size_t at = from;
 #ifdef VESPERIN_SHORT_BLOCKS
   constexpr std::size_t kBlock = 16;
-  for (; at + kBlock <= to; at += kBlock) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-    if (const auto high = static_cast<uint32_t>(_mm_movemask_epi8(block)); high != 0) {
-      return at + static_cast<std::size_t>(std::countr_zero(high));
+  const auto highBits = [&](std::size_t place) {
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + place))));
+  };
+  if (to - from >= kBlock) {
+    for (; at + kBlock <= to; at += kBlock) {
+      if (const uint32_t high = highBits(at); high != 0) return at + static_cast<std::size_t>(std::countr_zero(high));
     }
+    // The last block ends at `to`, overlapping bytes already found below 0x80.
+    const uint32_t high = highBits(to - kBlock);
+    return high != 0 ? to - kBlock + static_cast<std::size_t>(std::countr_zero(high)) : to;
   }
 #endif
   // Eight at a time, then the byte among them.
