@@ -19,22 +19,31 @@
 
 namespace vesperin {
 
+#ifdef VESPERIN_SHORT_BLOCKS
+// The byte in each of 16 places, made from a word of four copies: built byte by byte, the
+// compiler passes the byte through memory and reads it back wider, which stalls.
+inline __m128i SixteenOf(unsigned char byte) { return _mm_set1_epi32(static_cast<int>(byte * 0x01010101U)); }
+#endif
+
 // The first place p at or after `from` where `first` (of offset 0) and `second` both fit, or
 // that holds `stop`; npos when none. The second byte must lie in the text for a place to fit.
 inline std::size_t FindPairOrStop(TextView text, std::size_t from, FoldedByte first, FoldedByte second, char stop) {
   std::size_t at = from;
 #ifdef VESPERIN_SHORT_BLOCKS
   constexpr std::size_t kBlock = 16;
-  const auto fitting = [](const char* place, FoldedByte byte) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(place + byte.offset));
-    const __m128i folded = _mm_or_si128(bytes, _mm_set1_epi8(static_cast<char>(byte.caseBit)));
-    return _mm_cmpeq_epi8(folded, _mm_set1_epi8(static_cast<char>(byte.folded)));
+  const __m128i caseBits[] = {SixteenOf(first.caseBit), SixteenOf(second.caseBit)};
+  const __m128i folded[] = {SixteenOf(first.folded), SixteenOf(second.folded)};
+  const std::size_t offsets[] = {first.offset, second.offset};
+  // Where byte k (0: first, 1: second) fits among the 16 places from `place`.
+  const auto fitting = [&](const char* place, std::size_t k) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(place + offsets[k]));
+    return _mm_cmpeq_epi8(_mm_or_si128(bytes, caseBits[k]), folded[k]);
   };
-  const __m128i stops = _mm_set1_epi8(stop);
+  const __m128i stops = SixteenOf(static_cast<unsigned char>(stop));
   for (; at + kBlock + second.offset <= text.size(); at += kBlock) {
     const char* const place = text.data() + at;
     const __m128i stopped = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(place)), stops);
-    const __m128i places = _mm_or_si128(_mm_and_si128(fitting(place, first), fitting(place, second)), stopped);
+    const __m128i places = _mm_or_si128(_mm_and_si128(fitting(place, 0), fitting(place, 1)), stopped);
     if (const auto bits = static_cast<uint32_t>(_mm_movemask_epi8(places)); bits != 0) {
       return at + static_cast<std::size_t>(std::countr_zero(bits));
     }
