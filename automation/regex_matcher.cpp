@@ -57,28 +57,23 @@ int32_t RegexMatcher::Execute(const SharedText& text) {
   return matchCount_;
 }
 
-std::optional<Text> RegexMatcher::RecordedValue(int32_t i, int32_t group) const {
-  // The record gives nullopt past its last match and group.
-  if (i < 1 || group < 0) return std::nullopt;
-  return record_->Value(static_cast<std::size_t>(i) - 1, static_cast<uint32_t>(group));
-}
-
 // With a record, as the calls below end: a missing match fails the read of its value; a
 // missing match or group still reads as the empty text, converted with success.
 Text RegexMatcher::MatchText(int32_t i) const {
   if (record_ != nullptr) {
-    auto value = RecordedValue(i, 0);
-    RecordCallSuccess(value.has_value());
-    return value ? std::move(*value) : Text();
+    Text value;
+    RecordCallSuccess(i >= 1 && record_->ReadValue(static_cast<std::size_t>(i) - 1, 0, value));
+    return value;
   }
   return GetTextProperty(MatchObject(matches_, i), "Value");
 }
 
 Text RegexMatcher::SubMatchText(int32_t i, int32_t j) const {
   if (record_ != nullptr) {
-    auto value = j >= 1 ? RecordedValue(i, j) : std::nullopt;
+    Text value;
+    if (i >= 1 && j >= 1) record_->ReadValue(static_cast<std::size_t>(i) - 1, static_cast<uint32_t>(j), value);
     RecordCallSuccess(true);
-    return value ? std::move(*value) : Text();
+    return value;
   }
   const AutomationObject groups = GetObjectProperty(MatchObject(matches_, i), "SubMatches");
   return VariantToText(GetVariantProperty(groups, "Item", {CollectionIndex(j)}));

@@ -35,10 +35,6 @@ class RegexMatcher {
   int32_t SubMatchCount() const;
 
  private:
-  // Match i's group (0: the whole match), i from 1, read from record_; nullopt outside the
-  // matches and groups and for a group that took no part in the match.
-  std::optional<Text> RecordedValue(int32_t i, int32_t group) const;
-
   AutomationObject regExp_;
   AutomationObject matches_;
   // The record of matches_ when that is the regex class's own collection, which keeps it
