@@ -72,36 +72,69 @@ VESPERIN_VECTOR_CODE inline uint32_t HighBits(__m256i bytes) {
   return static_cast<uint32_t>(_mm256_movemask_epi8(bytes));
 }
 
-// The first of the pairs of steps from `at` (whole pairs up to `end`) where the first byte
-// fits somewhere, else the first place that a whole pair no longer covers: the part of the
-// scan that goes over most of a text, with the widest unit the machine has.
+// Where both bytes fit in a pair of steps: bit k for place at + k, then for place at + 64 + k.
+struct PairOfSteps {
+  uint64_t low = 0;
+  uint64_t high = 0;
+};
+
+// The first of the pairs of steps from `at` (whole pairs up to `end`) where both bytes fit at
+// some place, their places in `found`; else the first place that a whole pair no longer
+// covers. The part of the scan that goes over most of a text, with the widest unit the
+// machine has: the second byte is compared only where the first fits somewhere.
 VESPERIN_VECTOR_CODE std::size_t PassPairsOfStepsAvx2(const char* data, std::size_t at, std::size_t end,
-                                                     FoldedByte first) {
+                                                     FoldedByte first, FoldedByte second, PairOfSteps& found) {
   for (; at + 2 * kStep <= end; at += 2 * kStep) {
     const char* const bytes = data + at;
-    const __m256i any =
-        _mm256_or_si256(_mm256_or_si256(FittingPlaces(bytes, first), FittingPlaces(bytes + kBlock, first)),
-                        _mm256_or_si256(FittingPlaces(bytes + 2 * kBlock, first), FittingPlaces(bytes + 3 * kBlock, first)));
-    if (!_mm256_testz_si256(any, any)) break;
+    __m256i fit[4];
+    for (std::size_t k = 0; k < 4; ++k) fit[k] = FittingPlaces(bytes + k * kBlock, first);
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(fit[0], fit[1]), _mm256_or_si256(fit[2], fit[3]));
+    if (_mm256_testz_si256(any, any)) continue;
+    uint32_t bits[4];
+    for (std::size_t k = 0; k < 4; ++k) {
+      bits[k] = HighBits(_mm256_and_si256(fit[k], FittingPlaces(bytes + k * kBlock, second)));
+    }
+    found = {bits[0] | uint64_t{bits[1]} << kBlock, bits[2] | uint64_t{bits[3]} << kBlock};
+    if ((found.low | found.high) != 0) break;
   }
   return at;
 }
 
 VESPERIN_WIDE_VECTOR_CODE std::size_t PassPairsOfStepsAvx512(const char* data, std::size_t at, std::size_t end,
-                                                            FoldedByte first) {
-  const __m512i caseBit = _mm512_set1_epi8(static_cast<char>(first.caseBit));
-  const __m512i folded = _mm512_set1_epi8(static_cast<char>(first.folded));
-  const auto fits = [&](const char* bytes) VESPERIN_WIDE_VECTOR_CODE {
-    return _mm512_cmpeq_epi8_mask(_mm512_or_si512(_mm512_loadu_si512(bytes + first.offset), caseBit), folded);
+                                                            FoldedByte first, FoldedByte second,
+                                                            PairOfSteps& found) {
+  // A byte as its offset and its case bit and folded value in every place.
+  struct Wide {
+    std::size_t offset;
+    __m512i caseBit;
+    __m512i folded;
   };
+  const auto wide = [](FoldedByte byte) VESPERIN_WIDE_VECTOR_CODE {
+    return Wide{byte.offset, _mm512_set1_epi8(static_cast<char>(byte.caseBit)),
+                _mm512_set1_epi8(static_cast<char>(byte.folded))};
+  };
+  // The places among `where` of the 64 from `bytes` where the byte fits.
+  const auto fitting = [](const char* bytes, const Wide& byte, __mmask64 where) VESPERIN_WIDE_VECTOR_CODE {
+    const __m512i folded = _mm512_or_si512(_mm512_loadu_si512(bytes + byte.offset), byte.caseBit);
+    return _mm512_mask_cmpeq_epi8_mask(where, folded, byte.folded);
+  };
+  const Wide firstWide = wide(first);
+  const Wide secondWide = wide(second);
+  constexpr __mmask64 kEvery = ~__mmask64{0};
   for (; at + 2 * kStep <= end; at += 2 * kStep) {
-    if ((fits(data + at) | fits(data + at + kStep)) != 0) break;
+    const __mmask64 low = fitting(data + at, firstWide, kEvery);
+    const __mmask64 high = fitting(data + at + kStep, firstWide, kEvery);
+    if ((low | high) == 0) continue;
+    found = {fitting(data + at, secondWide, low), fitting(data + at + kStep, secondWide, high)};
+    if ((found.low | found.high) != 0) break;
   }
   return at;
 }
 
-std::size_t PassPairsOfSteps(const char* data, std::size_t at, std::size_t end, FoldedByte first) {
-  return kVectorUnits.wide ? PassPairsOfStepsAvx512(data, at, end, first) : PassPairsOfStepsAvx2(data, at, end, first);
+std::size_t PassPairsOfSteps(const char* data, std::size_t at, std::size_t end, FoldedByte first, FoldedByte second,
+                             PairOfSteps& found) {
+  return kVectorUnits.wide ? PassPairsOfStepsAvx512(data, at, end, first, second, found)
+                           : PassPairsOfStepsAvx2(data, at, end, first, second, found);
 }
 
 // Steps of 64 places: only where the first byte fits somewhere in a step is the second
@@ -136,9 +169,11 @@ VESPERIN_VECTOR_CODE std::size_t PairsInBlocks(const char* data, std::size_t fro
     return taker.Take(places, place);
   };
   for (; at + 2 * kStep <= last + 1; at += 2 * kStep) {
-    at = PassPairsOfSteps(data, at, last + 1, first);
+    PairOfSteps found;
+    at = PassPairsOfSteps(data, at, last + 1, first, second, found);
     if (at + 2 * kStep > last + 1) break;
-    if (!takeStep(at) || !takeStep(at + kStep)) return stop();
+    if (at < compared) found.low &= ~uint64_t{0} << (compared - at);
+    if (!taker.Take(found.low, at) || !taker.Take(found.high, at + kStep)) return stop();
   }
   for (; at + kStep <= last + 1; at += kStep) {
     if (!takeStep(at)) return stop();
