@@ -7,9 +7,9 @@
 
 #include "automation/pcre2_owners.h"  // after <pcre2.h>, for its width
 #include "automation/byte_pattern_source.h"
-#include "automation/short_scan.h"
 #include "automation/code_page_characters.h"
 #include "automation/pattern_translation.h"
+#include "automation/short_scan.h"
 
 namespace vesperin {
 namespace {
@@ -138,7 +138,7 @@ BytePattern::Search BytePattern::FindMatches(TextView text, bool global) const {
     // each, so every place in it starts one; other matches are read character by character.
     const bool startsCharacter =
         start == from || (start > from && StandsAlone(static_cast<unsigned char>(text[start - 1])));
-    if (end > text.size() || !startsCharacter || FindNonAscii(text, start, end) != end) {
+    if (end > text.size() || end < start || !startsCharacter || FindNonAscii(text, start, end) != end) {
       // The match's start, the groups' ends, then the match's end: in order already when the
       // groups follow each other, as lazy runs always do.
       boundaries.clear();

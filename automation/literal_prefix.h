@@ -1,8 +1,8 @@
 // Where the characters that every match of a pattern starts with occur in a text: found by
 // looking for the prefix's rarest byte in the text, and the next rarest at its distance where
 // that one stands (either case of a letter when case is ignored, byte_scan.h), then the whole
-// prefix compared at each place found. Much faster than the regex engine's own
-// scan, which then only runs, anchored, where the prefix stands.
+// prefix compared at each place found. Much faster than the regex engine's own scan, which
+// then only runs, anchored, where the prefix stands.
 #pragma once
 
 #include <algorithm>
