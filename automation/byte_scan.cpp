@@ -72,18 +72,27 @@ VESPERIN_VECTOR_CODE inline uint32_t HighBits(__m256i bytes) {
   return static_cast<uint32_t>(_mm256_movemask_epi8(bytes));
 }
 
-// Where both bytes fit in a pair of steps: bit k for place at + k, then for place at + 64 + k.
-struct PairOfSteps {
-  uint64_t low = 0;
-  uint64_t high = 0;
-};
+// The places of a step from `at` (bit k for place at + k) from `compared` on: the places
+// before it were compared by the step before, which may overlap this one.
+uint64_t PlacesNotBefore(uint64_t places, std::size_t at, std::size_t compared) {
+  return at < compared ? places & ~uint64_t{0} << (compared - at) : places;
+}
 
-// The first of the pairs of steps from `at` (whole pairs up to `end`) where both bytes fit at
-// some place, their places in `found`; else the first place that a whole pair no longer
-// covers. The part of the scan that goes over most of a text, with the widest unit the
-// machine has: the second byte is compared only where the first fits somewhere.
+// Takes the places of the pair of steps from `at` where both bytes fit (bit k of `low` for
+// place at + k, of `high` for at + 64 + k), none of those before `compared`; false when there
+// was no room for all.
+bool TakePairOfSteps(PlaceTaker& taker, std::size_t at, std::size_t compared, uint64_t low, uint64_t high) {
+  return taker.Take(PlacesNotBefore(low, at, compared), at) && taker.Take(high, at + kStep);
+}
+
+// Takes the places of the pairs of steps from `at` (whole pairs up to `end`) where both bytes
+// fit, none of those before `compared`. The part of the scan that goes over most of a text,
+// with the widest unit the machine has: the second byte is compared only where the first fits
+// somewhere. Returns where it stopped: the first place not taken (`stopped` set), else the
+// first place that a whole pair no longer covers.
 VESPERIN_VECTOR_CODE std::size_t PassPairsOfStepsAvx2(const char* data, std::size_t at, std::size_t end,
-                                                     FoldedByte first, FoldedByte second, PairOfSteps& found) {
+                                                     FoldedByte first, FoldedByte second, std::size_t compared,
+                                                     PlaceTaker& taker, bool& stopped) {
   for (; at + 2 * kStep <= end; at += 2 * kStep) {
     const char* const bytes = data + at;
     __m256i fit[4];
@@ -94,15 +103,19 @@ VESPERIN_VECTOR_CODE std::size_t PassPairsOfStepsAvx2(const char* data, std::siz
     for (std::size_t k = 0; k < 4; ++k) {
       bits[k] = HighBits(_mm256_and_si256(fit[k], FittingPlaces(bytes + k * kBlock, second)));
     }
-    found = {bits[0] | uint64_t{bits[1]} << kBlock, bits[2] | uint64_t{bits[3]} << kBlock};
-    if ((found.low | found.high) != 0) break;
+    if (!TakePairOfSteps(taker, at, compared, bits[0] | uint64_t{bits[1]} << kBlock,
+                         bits[2] | uint64_t{bits[3]} << kBlock)) {
+      stopped = true;
+      return taker.StoppedAt();
+    }
   }
   return at;
 }
 
 VESPERIN_WIDE_VECTOR_CODE std::size_t PassPairsOfStepsAvx512(const char* data, std::size_t at, std::size_t end,
                                                             FoldedByte first, FoldedByte second,
-                                                            PairOfSteps& found) {
+                                                            std::size_t compared, PlaceTaker& taker,
+                                                            bool& stopped) {
   // A byte as its offset and its case bit and folded value in every place.
   struct Wide {
     std::size_t offset;
@@ -125,16 +138,19 @@ VESPERIN_WIDE_VECTOR_CODE std::size_t PassPairsOfStepsAvx512(const char* data, s
     const __mmask64 low = fitting(data + at, firstWide, kEvery);
     const __mmask64 high = fitting(data + at + kStep, firstWide, kEvery);
     if ((low | high) == 0) continue;
-    found = {fitting(data + at, secondWide, low), fitting(data + at + kStep, secondWide, high)};
-    if ((found.low | found.high) != 0) break;
+    if (!TakePairOfSteps(taker, at, compared, fitting(data + at, secondWide, low),
+                         fitting(data + at + kStep, secondWide, high))) {
+      stopped = true;
+      return taker.StoppedAt();
+    }
   }
   return at;
 }
 
 std::size_t PassPairsOfSteps(const char* data, std::size_t at, std::size_t end, FoldedByte first, FoldedByte second,
-                             PairOfSteps& found) {
-  return kVectorUnits.wide ? PassPairsOfStepsAvx512(data, at, end, first, second, found)
-                           : PassPairsOfStepsAvx2(data, at, end, first, second, found);
+                             std::size_t compared, PlaceTaker& taker, bool& stopped) {
+  return kVectorUnits.wide ? PassPairsOfStepsAvx512(data, at, end, first, second, compared, taker, stopped)
+                           : PassPairsOfStepsAvx2(data, at, end, first, second, compared, taker, stopped);
 }
 
 // Steps of 64 places: only where the first byte fits somewhere in a step is the second
@@ -162,21 +178,10 @@ VESPERIN_VECTOR_CODE std::size_t PairsInBlocks(const char* data, std::size_t fro
   if (!taker.Take(placesFrom(at), at)) return stop();
   const std::size_t compared = at + kStep;  // the places of the first step
   at = compared - (reinterpret_cast<uintptr_t>(data + first.offset) + compared) % kStep;
-  // Takes the places of the step at `place`, none of those the first step compared.
-  const auto takeStep = [&](std::size_t place) VESPERIN_VECTOR_CODE {
-    uint64_t places = placesFrom(place);
-    if (places != 0 && place < compared) places &= ~uint64_t{0} << (compared - place);
-    return taker.Take(places, place);
-  };
-  for (; at + 2 * kStep <= last + 1; at += 2 * kStep) {
-    PairOfSteps found;
-    at = PassPairsOfSteps(data, at, last + 1, first, second, found);
-    if (at + 2 * kStep > last + 1) break;
-    if (at < compared) found.low &= ~uint64_t{0} << (compared - at);
-    if (!taker.Take(found.low, at) || !taker.Take(found.high, at + kStep)) return stop();
-  }
+  at = PassPairsOfSteps(data, at, last + 1, first, second, compared, taker, stopped);
+  if (stopped) return at;
   for (; at + kStep <= last + 1; at += kStep) {
-    if (!takeStep(at)) return stop();
+    if (!taker.Take(PlacesNotBefore(placesFrom(at), at, compared), at)) return stop();
   }
   return std::max(at, compared);
 }
