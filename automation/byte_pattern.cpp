@@ -9,6 +9,7 @@
 #include "automation/byte_pattern_source.h"
 #include "automation/code_page_characters.h"
 #include "automation/pattern_translation.h"
+#include "automation/short_scan.h"
 
 namespace vesperin {
 namespace {
@@ -91,7 +92,11 @@ BytePattern::Search BytePattern::FindMatches(TextView text, bool global) const {
   RequiredUnit<char> required(code_->code.get(), code_->ignoreCase);
   const auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
   // Patterns of lazy runs are matched without the engine, into runGroups; the budget is asked
-  // before each attempt then, as the engine's start callout asks it otherwise.
+  // before every 16th attempt then, where the engine's start callout asks it before each: an
+  // attempt passes over its line at most once per run, and the budget's question costs as much
+  // as a short attempt.
+  constexpr uint32_t kAttemptsPerQuestion = 16;
+  uint32_t attempts = 0;
   std::vector<std::size_t> runGroups(2 * (lazyRuns_.Count() + 1));
   const PCRE2_SIZE* const ovector = lazyRuns_.Empty() ? pcre2_get_ovector_pointer(data.get()) : runGroups.data();
   const std::size_t ovectorLength =
@@ -114,7 +119,7 @@ BytePattern::Search BytePattern::FindMatches(TextView text, bool global) const {
     int rc = 0;
     if (lazyRuns_.Empty()) {
       rc = code_->Match(subject, text.size(), tryAt, data.get(), context);
-    } else if (budget.Spent()) {
+    } else if (++attempts % kAttemptsPerQuestion == 0 && budget.Spent()) {
       rc = PCRE2_ERROR_CALLOUT;
     } else {
       rc = lazyRuns_.MatchAt(text, tryAt, tryAt + prefix_.Size(), runGroups.data()) ? 1 : PCRE2_ERROR_NOMATCH;
@@ -126,16 +131,23 @@ BytePattern::Search BytePattern::FindMatches(TextView text, bool global) const {
     if (rc == PCRE2_ERROR_NOMATCH) break;
     if (rc == PCRE2_ERROR_CALLOUT) return Search{Outcome::kFailed, MatchList()};
     if (rc <= 0) return leftToUtf16;  // a limit reached, or no memory
-    // The match's start, the groups' ends, then the match's end: in order already when the
-    // groups follow each other, as lazy runs always do.
-    boundaries.assign(1, ovector[0]);
-    boundaries.insert(boundaries.end(), ovector + 2, ovector + ovectorLength);
-    boundaries.push_back(ovector[1]);
-    if (!std::is_sorted(boundaries.begin(), boundaries.end())) std::sort(boundaries.begin(), boundaries.end());
-    // Every group takes part in every match (no quantified group, no alternation).
-    if (boundaries.back() > text.size() || !AreCharacterStarts(text, from, boundaries)) return leftToUtf16;
     const std::size_t start = ovector[0];
     const std::size_t end = ovector[1];
+    // Every group takes part in every match (no quantified group, no alternation) and lies
+    // inside it. A match of ASCII bytes from a character start has characters of one byte
+    // each, so every place in it starts one; other matches are read character by character.
+    const bool startsCharacter =
+        start == from || (start > from && StandsAlone(static_cast<unsigned char>(text[start - 1])));
+    if (end > text.size() || end < start || !startsCharacter || FindNonAscii(text, start, end) != end) {
+      // The match's start, the groups' ends, then the match's end: in order already when the
+      // groups follow each other, as lazy runs always do.
+      boundaries.clear();
+      boundaries.push_back(start);
+      for (std::size_t k = 2; k < ovectorLength; ++k) boundaries.push_back(ovector[k]);
+      boundaries.push_back(end);
+      if (!std::is_sorted(boundaries.begin(), boundaries.end())) std::sort(boundaries.begin(), boundaries.end());
+      if (boundaries.back() > text.size() || !AreCharacterStarts(text, from, boundaries)) return leftToUtf16;
+    }
     callerGroups[0] = start;
     callerGroups[1] = end;
     for (std::size_t k = 0; k < groupNumbers_.size(); ++k) {

@@ -3,9 +3,9 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
+#include "automation/short_scan.h"
 #include "automation/utf16.h"
 #include "text/code_page.h"
 
@@ -80,30 +80,21 @@ bool AreCharacterStarts(TextView text, std::size_t knownStart, std::span<const s
   if (positions.empty()) return true;
   ExactPairs& exactPairs = ExactPairs::Instance();
   const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t last = positions.back();
   std::size_t at = positions.front();
   while (at > knownStart && !StandsAlone(bytes[at - 1])) --at;
-  for (const std::size_t position : positions) {
-    while (at < position) {
-      // Bytes below 0x80 at a character start are characters of their own: eight at a time.
-      if (position - at >= 8) {
-        uint64_t eight = 0;
-        std::memcpy(&eight, bytes + at, sizeof eight);
-        if ((eight & 0x8080808080808080ULL) == 0) {
-          at += 8;
-          continue;
-        }
-      }
-      if (bytes[at] < 0x80) {
-        ++at;
-        continue;
-      }
-      const std::size_t length = ExactMultiByteLength(exactPairs, text, at);
-      if (length == 0) return false;
-      at += length;
-    }
-    if (at != position) return false;
+  // One walk over the characters up to the last position: bytes below 0x80 are characters of
+  // their own, so every position up to the next byte of 0x80 or more starts one.
+  auto position = positions.begin();
+  for (;;) {
+    at = FindNonAscii(text, at, last);
+    while (position != positions.end() && *position <= at) ++position;
+    if (position == positions.end()) return true;
+    const std::size_t length = ExactMultiByteLength(exactPairs, text, at);
+    if (length == 0) return false;
+    at += length;
+    if (*position < at) return false;  // inside the character
   }
-  return true;
 }
 
 }  // namespace vesperin

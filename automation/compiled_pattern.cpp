@@ -40,19 +40,12 @@ CodePtr CompileCode(const std::u16string& source, PatternFlags flags) {
 
 }  // namespace
 
-std::optional<MatchList::Span> MatchList::Group(std::size_t match, uint32_t group) const {
-  if (match >= Count() || group > groupCount_) return std::nullopt;
-  const std::size_t at = match * Stride() + 2 * std::size_t{group};
-  if (offsets_[at] == kUnset) return std::nullopt;
-  return Span{offsets_[at], offsets_[at + 1]};
-}
-
 void MatchList::Add(const std::size_t* ovector) {
-  const std::size_t at = offsets_.size();
-  offsets_.resize(at + Stride());  // one growth a match, rather than one check an offset
-  for (std::size_t k = 0; k < Stride(); ++k) {
-    offsets_[at + k] = ovector[k] == PCRE2_UNSET ? kUnset : static_cast<uint32_t>(ovector[k]);
-  }
+  // Offsets fit in 32 bits (the searches take no longer texts), and PCRE2_UNSET, all ones,
+  // keeps its low 32 bits: kUnset. Appended in one piece, with one check for room.
+  static_assert(static_cast<uint32_t>(PCRE2_UNSET) == kUnset);
+  offsets_.insert(offsets_.end(), ovector, ovector + Stride());
+  ++count_;
 }
 
 struct CompiledPattern::Code {

@@ -23,9 +23,14 @@ class MatchList {
   explicit MatchList(uint32_t groupCount = 0) : groupCount_(groupCount) {}
 
   uint32_t GroupCount() const { return groupCount_; }
-  std::size_t Count() const { return offsets_.size() / Stride(); }
+  std::size_t Count() const { return count_; }
   // Group 0 is the whole match; nullopt for a group that took no part in the match.
-  std::optional<Span> Group(std::size_t match, uint32_t group) const;
+  std::optional<Span> Group(std::size_t match, uint32_t group) const {
+    if (match >= Count() || group > groupCount_) return std::nullopt;
+    const std::size_t at = match * Stride() + 2 * std::size_t{group};
+    if (offsets_[at] == kUnset) return std::nullopt;
+    return Span{offsets_[at], offsets_[at + 1]};
+  }
   // One match: start and end of group 0 to GroupCount(), SIZE_MAX for an unset group.
   void Add(const std::size_t* ovector);
 
@@ -34,6 +39,7 @@ class MatchList {
   std::size_t Stride() const { return 2 * (std::size_t{groupCount_} + 1); }
 
   uint32_t groupCount_;
+  std::size_t count_ = 0;  // matches
   std::vector<uint32_t> offsets_;
 };
 

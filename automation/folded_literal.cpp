@@ -1,8 +1,5 @@
 #include "automation/folded_literal.h"
 
-#include <cstdint>
-#include <cstring>
-
 namespace vesperin {
 namespace {
 
@@ -18,32 +15,6 @@ FoldedLiteral::FoldedLiteral(std::string bytes, bool ignoreCase)
     folded_[k] = static_cast<char>(folded_[k] | 0x20);
     caseBits_[k] = 0x20;
   }
-}
-
-FoldedByte FoldedLiteral::Byte(std::size_t k) const {
-  return FoldedByte{k, static_cast<unsigned char>(caseBits_[k]), static_cast<unsigned char>(folded_[k])};
-}
-
-bool FoldedLiteral::StandsAt(TextView text, std::size_t at) const {
-  const std::size_t length = folded_.size();
-  if (at > text.size() || text.size() - at < length) return false;
-  const char* const place = text.data() + at;
-  const char* const folded = folded_.data();
-  const char* const caseBits = caseBits_.data();
-  std::size_t k = 0;
-  for (; k + 8 <= length; k += 8) {
-    uint64_t have = 0;
-    uint64_t bits = 0;
-    uint64_t want = 0;
-    std::memcpy(&have, place + k, 8);
-    std::memcpy(&bits, caseBits + k, 8);
-    std::memcpy(&want, folded + k, 8);
-    if ((have | bits) != want) return false;
-  }
-  for (; k < length; ++k) {
-    if ((place[k] | caseBits[k]) != folded[k]) return false;
-  }
-  return true;
 }
 
 }  // namespace vesperin

@@ -183,6 +183,8 @@ double VariantToNumber(const Variant& value) { return Settle(ConvertToNumber(val
 
 bool LastCallSucceeded() { return lastCallSucceeded; }
 
+void RecordCallSuccess(bool succeeded) { lastCallSucceeded = succeeded; }
+
 int32_t TruncateToInteger(double number) {
   if (std::isnan(number)) return 0;
   constexpr double kMin = std::numeric_limits<int32_t>::min();

@@ -63,6 +63,9 @@ double VariantToNumber(const Variant& value);
 int32_t TruncateToInteger(double number);
 // Success of the last call on this thread (false after any failure, true after success).
 bool LastCallSucceeded();
+// Records the success of a read that reached an in-process object's values without the calls
+// above (RegexMatcher reading a match collection's record), as those calls record theirs.
+void RecordCallSuccess(bool succeeded);
 
 // Classes created by name ("VBScript.RegExp") or class id in braces
 // ("{3F4DACA4-160D-11D2-A8E9-00104B365C9F}", hexadecimal digits in any letter case).

@@ -1,13 +1,18 @@
 #include "automation/lazy_runs.h"
 
-#include "automation/byte_scan.h"
+#include <utility>
+
+#include "automation/short_scan.h"
 
 namespace vesperin {
 
 LazyRuns::LazyRuns(const std::vector<BytePatternSource::LazyRun>& runs, bool ignoreCase) {
   runs_.reserve(runs.size());
   for (const BytePatternSource::LazyRun& run : runs) {
-    runs_.push_back(Run{run.atLeastOne, FoldedLiteral(run.literalAfter, ignoreCase)});
+    FoldedLiteral literal(run.literalAfter, ignoreCase);
+    const FoldedByte first = literal.Empty() ? FoldedByte{} : literal.Byte(0);
+    const FoldedByte last = literal.Empty() ? FoldedByte{} : literal.Byte(literal.Size() - 1);
+    runs_.push_back(Run{run.atLeastOne, std::move(literal), first, last});
   }
 }
 
@@ -22,9 +27,9 @@ bool LazyRuns::MatchAt(TextView text, std::size_t start, std::size_t runsStart, 
     }
     if (!run.literal.Empty()) {
       for (;; ++end) {
-        end = FindByteOrStop(text, end, run.literal.Byte(0), '\n');
+        end = FindPairOrStop(text, end, run.first, run.last, '\n');
         if (end == TextView::npos || text[end] == '\n') return false;
-        if (run.literal.StandsAt(text, end)) break;
+        if (run.literal.Size() <= 2 || run.literal.StandsAt(text, end)) break;
       }
     }
     groups[2 * k + 2] = at;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "automation/byte_pattern_source.h"
+#include "automation/byte_scan.h"
 #include "automation/folded_literal.h"
 #include "text/text.h"
 
@@ -36,6 +37,10 @@ class LazyRuns {
   struct Run {
     bool atLeastOne;
     FoldedLiteral literal;
+    // What the run's scan looks for: the literal's first and last bytes (ignored when it is
+    // empty). A literal of one or two bytes stands wherever they both fit.
+    FoldedByte first;
+    FoldedByte last;
   };
   std::vector<Run> runs_;
 };

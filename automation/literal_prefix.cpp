@@ -40,22 +40,23 @@ LiteralPrefix::Search::Search(const LiteralPrefix& prefix, TextView text) : lite
   }
   first_ = literal_.Byte(rarest);
   second_ = literal_.Byte(next);
-  // A byte seen a few times in the samples stands every few hundred bytes: the places where it
-  // stands alone cost less to compare than a second byte at every place.
-  constexpr std::size_t kRareInSamples = 4;
-  firstAlone_ = count(rarest) <= kRareInSamples;
 }
 
-std::size_t LiteralPrefix::Search::Next(std::size_t from) const {
+void LiteralPrefix::Search::FindFrom(std::size_t from) {
+  searchedFrom_ = from;
+  searchedTo_ = from;
+  foundCount_ = 0;
+  taken_ = 0;
   const std::size_t length = literal_.Size();
-  if (length == 0 || text_.size() < length) return TextView::npos;
+  atEnd_ = length == 0 || text_.size() < length || from > text_.size() - length;
+  if (atEnd_) return;
   const std::size_t last = text_.size() - length;
-  for (std::size_t at = from; at <= last; ++at) {
-    at = firstAlone_ ? FindByte(text_, at, last, first_) : FindBytePair(text_, at, last, first_, second_);
-    if (at == TextView::npos) return TextView::npos;
-    if (literal_.StandsAt(text_, at)) return at;
+  std::array<std::size_t, kRun> places;
+  const std::size_t count = FindBytePairs(text_, from, last, first_, second_, places, searchedTo_);
+  for (std::size_t k = 0; k < count; ++k) {
+    if (literal_.StandsAt(text_, places[k])) found_[foundCount_++] = places[k];
   }
-  return TextView::npos;
+  atEnd_ = searchedTo_ > last;
 }
 
 }  // namespace vesperin

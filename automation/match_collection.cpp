@@ -87,6 +87,7 @@ class MatchCollection final : public ReadOnlyObject {
   MatchCollection(MatchObjects& objects, const MatchResults& results) : objects_(objects), results_(results) {}
 
   std::optional<Variant> Get(std::string_view name, std::span<const Variant> args) override;
+  const MatchResults& Results() const { return results_; }
 
  private:
   MatchObjects& objects_;
@@ -175,6 +176,11 @@ std::optional<Variant> MatchCollection::Get(std::string_view name, std::span<con
 
 std::shared_ptr<Dispatch> MakeMatchCollection(std::shared_ptr<const MatchResults> results) {
   return std::make_shared<MatchObjects>(std::move(results))->Collection();
+}
+
+const MatchResults* RecordOfCollection(const Dispatch* object) {
+  const auto* collection = dynamic_cast<const MatchCollection*>(object);
+  return collection != nullptr ? &collection->Results() : nullptr;
 }
 
 }  // namespace vesperin

@@ -13,4 +13,9 @@ namespace vesperin {
 // Members: Count; Item(index from 0) -> match object.
 std::shared_ptr<Dispatch> MakeMatchCollection(std::shared_ptr<const MatchResults> results);
 
+// The record that a collection made above reads its values from, living as long as the
+// collection: a caller reading many groups reads them there, without three member calls for
+// each. nullptr for any other object.
+const MatchResults* RecordOfCollection(const Dispatch* object);
+
 }  // namespace vesperin

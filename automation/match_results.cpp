@@ -13,13 +13,23 @@ MatchResults::MatchResults(std::shared_ptr<const SearchedText> text, MatchList m
     : text_(std::move(text)), matches_(std::move(matches)), units_(units) {}
 
 std::optional<Text> MatchResults::Value(std::size_t match, uint32_t group) const {
+  std::optional<Text> value(std::in_place);
+  if (!ReadValue(match, group, *value)) return std::nullopt;
+  return value;
+}
+
+bool MatchResults::ReadValue(std::size_t match, uint32_t group, Text& value) const {
   const auto span = matches_.Group(match, group);
-  if (!span) return std::nullopt;
+  if (!span) return false;
   const std::size_t length = span->end - span->start;
   // The bytes of a match found on bytes are the text's own: the search accepts a match only
   // where its characters convert to UTF-16 and back unchanged.
-  if (units_ == Units::kBytes) return Text(text_->Bytes().substr(span->start, length));
-  return FromUtf16(text_->Utf16().substr(span->start, length));
+  if (units_ == Units::kBytes) {
+    value.assign(text_->Bytes().substr(span->start, length));
+  } else {
+    value = FromUtf16(text_->Utf16().substr(span->start, length));
+  }
+  return true;
 }
 
 MatchList::Span MatchResults::Utf16Span(std::size_t match) const {

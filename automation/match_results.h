@@ -26,6 +26,9 @@ class MatchResults {
   uint32_t GroupCount() const { return matches_.GroupCount(); }
   // Group 0 is the whole match; nullopt for a group that took no part in the match.
   std::optional<Text> Value(std::size_t match, uint32_t group) const;
+  // The same into `value`, for a caller that returns it as it is: false, `value` untouched,
+  // past the last match or group and for a group that took no part in the match.
+  bool ReadValue(std::size_t match, uint32_t group, Text& value) const;
   // Where the whole match lies in the UTF-16 form of the text.
   MatchList::Span Utf16Span(std::size_t match) const;
 

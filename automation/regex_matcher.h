@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "automation/automation_object.h"
+#include "automation/match_results.h"
 #include "automation/shared_text.h"
 #include "text/text.h"
 
@@ -36,6 +37,10 @@ class RegexMatcher {
  private:
   AutomationObject regExp_;
   AutomationObject matches_;
+  // The record of matches_ when that is the regex class's own collection, which keeps it
+  // alive: values are read there directly, as the collection would give them. nullptr
+  // otherwise.
+  const MatchResults* record_ = nullptr;
   int32_t matchCount_ = 0;
 };
 

@@ -165,7 +165,11 @@ INSTANTIATE_TEST_SUITE_P(
         SameResultsCase{"lazy_runs_next_to_each_other", "a.*?.+?b", kPlain, "ab aab a中b"_cp, true, 2},
         // Every byte of the prefix common in the text: found by two bytes at their distance.
         SameResultsCase{"prefix_of_common_bytes", "ab(.*?)c", kPlain, Repeated("ba a b ", 200) + "ab中c ab\nc abc"_cp,
-                        true, 2}),
+                        true, 2},
+        // More places of the prefix than one run of them holds (literal_prefix.h), some where only
+        // a part of the prefix stands.
+        SameResultsCase{"more_prefix_places_than_a_run", "abc(.*?)d", kPlain, Repeated("abx 中abcyd "_cp, 90), true,
+                        90}),
     [](const ::testing::TestParamInfo<SameResultsCase>& p) { return p.param.name; });
 
 TEST(BytesAndUtf16, RandomTextsGiveTheSameResults) {

@@ -99,6 +99,51 @@ TEST(RegexMatcher, CopySharesTheObjectsAndOutlivesTheSource) {
   EXPECT_EQ(copy->GetPattern(), "(中)(文)?"_cp);
 }
 
+// What the late-bound members of the class give for match i's group j (0: the whole match),
+// read as RegexMatcher's own reads are documented: Item(i - 1), then Value or
+// SubMatches.Item(j - 1); with the success of that last call.
+std::pair<Text, bool> ReadThroughMembers(const AutomationObject& matches, int32_t i, int32_t j) {
+  const AutomationObject match = GetObjectProperty(matches, "Item", {Variant(i - 1.0)});
+  Text value = j == 0 ? GetTextProperty(match, "Value")
+                      : VariantToText(GetVariantProperty(GetObjectProperty(match, "SubMatches"), "Item",
+                                                         {Variant(j - 1.0)}));
+  return {std::move(value), LastCallSucceeded()};
+}
+
+TEST(RegexMatcher, ReadsGiveWhatTheCollectionsMembersGive) {
+  // Searched on bytes, on UTF-16; with a group that takes no part in a match.
+  const struct {
+    Text pattern;
+    Text text;
+  } cases[] = {
+      {"(a)(.*?)(b)", "a中b ab x aab"_cp},
+      {"(中)(文)?|(x)"_cp, "中文 x 中"_cp},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    RegexMatcher matcher;
+    ASSERT_TRUE(matcher.Create(c.pattern));
+    const int32_t count = matcher.Execute(c.text);
+    const int32_t groups = matcher.SubMatchCount();
+    ASSERT_GT(count, 1);
+    AutomationObject regExp;
+    ASSERT_TRUE(CreateObject(regExp, kRegExpClassName));
+    for (const char* flag : {"IgnoreCase", "Multiline", "Global"}) SetProperty(regExp, flag, true);
+    SetProperty(regExp, "Pattern", Variant(c.pattern));
+    const AutomationObject matches = CallObjectMethod(regExp, "Execute", {c.text});
+    ASSERT_EQ(GetNumberProperty(matches, "Count"), count);
+    for (int32_t i = -1; i <= count + 1; ++i) {
+      for (int32_t j = -1; j <= groups + 1; ++j) {
+        SCOPED_TRACE(testing::Message() << "match " << i << ", group " << j);
+        const auto [expected, expectedSuccess] = ReadThroughMembers(matches, i, j);
+        const Text read = j == 0 ? matcher.MatchText(i) : matcher.SubMatchText(i, j);
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(LastCallSucceeded(), expectedSuccess);
+      }
+    }
+  }
+}
+
 TEST(RegexMatcher, DestroyOfANewInstanceIsHarmless) {
   RegexMatcher matcher;
   matcher.Destroy();
