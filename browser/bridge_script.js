@@ -810,8 +810,11 @@ function readItems(session, collection, args) {
       sure = verdict === SURELY;
     }
     endPassedOver(records);
-    const withSteps = sure && stepsStart < args.length;
-    addRecord(records, stops ? (withSteps ? 'H' : 'h') + store(session, item) : '1');
+    // The stop's steps run after its members were read, as the walk reads them before it
+    // stops, and before its handle is stored, so that malformed steps leave no handle behind.
+    const replies = sure && stepsStart < args.length ? stepReplies(session, item, args, stepsStart) : undefined;
+    if (replies === null) return '1';
+    addRecord(records, stops ? (replies !== undefined ? 'H' : 'h') + store(session, item) : '1');
     for (let m = 0; m < runs.length; m++) {
       const value = values[m];
       if (typeof value === 'string' && value === lastSent[m]) {
@@ -823,10 +826,7 @@ function readItems(session, collection, args) {
       size += record.length;
       addRecord(records, record);
     }
-    if (withSteps) {
-      // The members were read before the steps, as the walk reads them before it stops.
-      const replies = stepReplies(session, item, args, stepsStart);
-      if (replies === null) return '1';
+    if (replies !== undefined) {
       for (let k = 0; k < replies.length; k++) addRecord(records, replies[k]);
     }
     if (stops) { read++; break; }

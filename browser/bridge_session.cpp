@@ -83,14 +83,17 @@ std::optional<WireReply> BridgeSession::Exchange(std::string_view op, int64_t ta
   return DecodeReply(answer.get());
 }
 
+AutomationObject BridgeSession::ObjectOf(const PageRef& ref) {
+  return AutomationObject(std::make_shared<PageObject>(weak_from_this(), serial_, ref));
+}
+
 std::optional<Variant> BridgeSession::Settle(const std::optional<WireReply>& reply, uint64_t generation) {
   if (!reply) return std::nullopt;
   if (reply->status == ReplyStatus::kUnreadable) DebugLog("bridge: the page's reply could not be read");
   switch (reply->status) {
     case ReplyStatus::kDone:
       if (reply->handleId) {
-        auto object = std::make_shared<PageObject>(weak_from_this(), serial_, PageRef{generation, *reply->handleId});
-        return Variant(AutomationObject(std::move(object)));
+        return Variant(ObjectOf(PageRef{generation, *reply->handleId}));
       }
       return reply->value;
     case ReplyStatus::kNoSession:
@@ -193,8 +196,7 @@ std::vector<Variant> BridgeSession::ItemsArguments(int32_t first, int32_t count,
 
 void BridgeSession::TakeStop(ItemReader::Rows& rows, const ItemsStopReply& stop, uint64_t generation) {
   if (rows.stopRow < 0) return;
-  rows.stopElement =
-      AutomationObject(std::make_shared<PageObject>(weak_from_this(), serial_, PageRef{generation, stop.handleId}));
+  rows.stopElement = ObjectOf(PageRef{generation, stop.handleId});
   if (stop.steps) rows.stopStepResults = SettleSteps(*stop.steps, generation);
 }
 
@@ -239,7 +241,7 @@ std::optional<ItemReader::CollectionRun> BridgeSession::ReadCollection(const Pag
   }
   ItemReader::CollectionRun run;
   if (collected->collectionId) {
-    run.collection = AutomationObject(std::make_shared<PageObject>(weak_from_this(), serial_, PageRef{generation, *collected->collectionId}));
+    run.collection = ObjectOf(PageRef{generation, *collected->collectionId});
     run.rows = std::move(collected->rows);
     if (run.rows) TakeStop(*run.rows, collected->stop, generation);
   }

@@ -152,10 +152,12 @@ TEST_F(ReadAhead, AMessageWaitingWhenAFillStartsRunsBeforeTheFillDecides) {
 TEST_F(ReadAhead, AKeyOfBytesThatAreNoCharacterFillsNothing) {
   // The byte reaches the page as U+FFFD, the name of the box, which this side reads back as
   // the code page's U+FFFD: not the key.
-  Show(R"html(<input name="&#xFFFD;"><input name="b">)html");
+  Show(R"html(<input name="&#xFFFD;"><input name="b">
+<input type="button" name="&#xFFFD;" value="go" onclick="document.title = 'clicked'">)html");
   EXPECT_FALSE(page_.FillTextBox("\xFF", "typed"));
   EXPECT_EQ(PageHost::Instance().PageEval("document.getElementsByTagName('input')[0].value"), "\"\"");
   EXPECT_FALSE(page_.ClickButton("\xFF"));
+  EXPECT_EQ(PageHost::Instance().PageEval("document.title"), "\"\"");
 }
 
 TEST_F(ReadAhead, StepsAtAStopRunInThePageOnlyWhereTheWalkSurelyStops) {
