@@ -2,7 +2,7 @@
 // every space address that the two fixed patterns find in it.
 #include "app/http_fetch.h"
 #include "app/spider.h"
-#include "automation/shared_text.h"
+#include "text/shared_text.h"
 #include "text/text_helpers.h"
 
 namespace vesperin {

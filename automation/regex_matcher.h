@@ -10,7 +10,7 @@
 
 #include "automation/automation_object.h"
 #include "automation/match_results.h"
-#include "automation/shared_text.h"
+#include "text/shared_text.h"
 #include "text/text.h"
 
 namespace vesperin {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "automation/shared_text.h"
+#include "text/shared_text.h"
 #include "text/text.h"
 
 namespace vesperin {

@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "automation/automation_object.h"
-#include "automation/shared_text.h"
+#include "text/shared_text.h"
 #include "text/text.h"
 
 namespace vesperin {

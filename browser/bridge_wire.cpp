@@ -1,8 +1,11 @@
 #include "browser/bridge_wire.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
+#include <deque>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "text/code_page.h"
@@ -197,6 +200,30 @@ WireReply DecodeReply(JSCValue* reply) {
 }  // namespace vesperin
 
 namespace vesperin {
+namespace {
+
+// The texts of one reply, held together: the values share one holder of them all, not one
+// each, so that a reply of thousands of texts makes no holder per text and a list filled
+// from them shares their storage. A deque, so that adding a text moves none of the others.
+class ReplyTexts {
+ public:
+  SharedText Add(std::string_view utf8) {
+    if (storage_ == nullptr) storage_ = std::make_shared<std::deque<Text>>();
+    storage_->push_back(FromUtf8(utf8));
+    return SharedText(std::shared_ptr<const Text>(storage_, &storage_->back()));
+  }
+
+ private:
+  std::shared_ptr<std::deque<Text>> storage_;
+};
+
+// A value record of an "items" reply, its text in the reply's storage.
+std::optional<Variant> ItemValueIn(ReplyTexts& texts, std::string_view record) {
+  if (record.starts_with('s')) return Variant(texts.Add(record.substr(1)));
+  return ItemValue(record);
+}
+
+}  // namespace
 
 std::optional<ItemReader::Rows> ParseItems(std::string_view rest, const ItemsShape& shape, ItemsStopReply* stop) {
   // "0r", the number of items, the length when asked for, then records that each end with a zero byte: a presence mark
@@ -226,8 +253,11 @@ std::optional<ItemReader::Rows> ParseItems(std::string_view rest, const ItemsSha
     if (!length) return std::nullopt;
     rows.length = ItemValue(*length);
   }
-  std::vector<std::optional<Variant>> lastTexts(memberCount);
+  // Per member, where its last text value is in values (kNoText before any).
+  constexpr std::size_t kNoText = SIZE_MAX;
+  std::vector<std::size_t> lastTexts(memberCount, kNoText);
   std::optional<std::vector<WireReply>> stepReplies;
+  ReplyTexts texts;
   for (int32_t i = 0; i < rows.count; ++i) {
     std::optional<std::string_view> presence = next();
     if (!presence) return std::nullopt;
@@ -273,12 +303,12 @@ std::optional<ItemReader::Rows> ParseItems(std::string_view rest, const ItemsSha
       if (!record) return std::nullopt;
       // "=": the text this member's last value record held, again (its storage shared).
       if (*record == "=") {
-        if (!lastTexts[m]) return std::nullopt;
-        rows.values.emplace_back(*lastTexts[m]);
+        if (lastTexts[m] == kNoText) return std::nullopt;
+        rows.values.push_back(rows.values[lastTexts[m]]);
         continue;
       }
-      rows.values.push_back(ItemValue(*record));
-      lastTexts[m] = rows.values.back() && rows.values.back()->Is<Text>() ? rows.values.back() : std::nullopt;
+      rows.values.push_back(ItemValueIn(texts, *record));
+      lastTexts[m] = rows.values.back() && rows.values.back()->Is<Text>() ? rows.values.size() - 1 : kNoText;
     }
     if (stepsRan) {
       std::vector<WireReply> replies;

@@ -163,6 +163,16 @@ class ReadAhead {
     return &rows_.items.values[at + static_cast<std::size_t>(found - members_.begin())];
   }
 
+  // Whether the page sent the item at index without its members and did not pass it over:
+  // the collection had none there, or one of another kind than the walk's. Its type would
+  // read as a failed read, which no kind takes.
+  bool SentWithoutMembers(int32_t index) {
+    if (!Covers(index)) return false;
+    const auto row = static_cast<std::size_t>(index - rows_.first);
+    return rows_.items.valuesAt[row] == ItemReader::Rows::kNoValues &&
+           !(row < rows_.items.passedOver.size() && rows_.items.passedOver[row]);
+  }
+
   // Whether the page passed over the item at index: of the walk's kind, and before where the
   // walk stops.
   bool PassedOver(int32_t index) {
@@ -295,7 +305,8 @@ class Walker {
       // An element the page passed over is of the kind, and its visit would only have found
       // that the walk does not stop there.
       const bool passedOver = stops_.PassesOver() && readAhead.PassedOver(index);
-      if (!passedOver && plan_.filter && !TypePassesFilter(visit.Read("type"), *plan_.filter)) {
+      if (!passedOver && plan_.filter &&
+          (readAhead.SentWithoutMembers(index) || !TypePassesFilter(visit.Read("type"), *plan_.filter))) {
         visit.element_.Clear();
       } else {
         visit.position_ = plan_.filter ? ++counter_ : index + 1;
@@ -319,6 +330,19 @@ class Walker {
       return *read ? TextOfResult(**read) : TextOfResult(std::nullopt);
     }
     return GetTextProperty(Element(visit), member);
+  }
+
+  void AppendRead(ElementVisit& visit, std::string_view member, TextList& list) {
+    if (const std::optional<Variant>* read = readAhead_->Find(visit.index_, member)) {
+      if (const SharedText* text = *read ? std::get_if<SharedText>(&(*read)->value) : nullptr) {
+        RecordCallSuccess(true);
+        list.Append(*text);
+      } else {
+        list.Append(TextOfResult(*read));
+      }
+      return;
+    }
+    list.Append(GetTextProperty(Element(visit), member));
   }
 
   const AutomationObject& Element(ElementVisit& visit) {
@@ -383,6 +407,7 @@ class Walker {
 };
 
 Text ElementVisit::Read(std::string_view member) { return walker_.Read(*this, member); }
+void ElementVisit::AppendRead(std::string_view member, TextList& list) { walker_.AppendRead(*this, member, list); }
 const AutomationObject& ElementVisit::Element() { return walker_.Element(*this); }
 void ElementVisit::WriteLabel(std::string_view member, const Text& label) { walker_.WriteLabel(*this, member, label); }
 bool ElementVisit::TryWriteItemLabel(int32_t option, std::string_view member, const Text& label) {

@@ -21,6 +21,7 @@
 
 #include "automation/automation_object.h"
 #include "automation/member_steps.h"
+#include "text/text_list.h"
 #include "page/kind_filter.h"
 #include "text/text.h"
 
@@ -100,6 +101,8 @@ class ElementVisit {
   // The member as text, as a read of the live element would give it (an absent or failed
   // member reads empty).
   Text Read(std::string_view member);
+  // The same, appended to list: a text read ahead is shared, not copied.
+  void AppendRead(std::string_view member, TextList& list);
   // The element itself: a live handle, fetched on first use (empty when the collection has
   // no item there any more).
   const AutomationObject& Element();

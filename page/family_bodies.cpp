@@ -24,6 +24,14 @@ Text ReadColumn(ElementVisit& visit, const Column& column) {
   return column.form != nullptr ? column.form(read) : read;
 }
 
+void AppendColumn(ElementVisit& visit, const Column& column, TextList& list) {
+  if (column.form != nullptr) {
+    list.Append(column.form(visit.Read(column.member)));
+  } else {
+    visit.AppendRead(column.member, list);
+  }
+}
+
 // A numbering that writes an element's text wants to know whether it has element children.
 void AddChildCountFor(const Numbering& numbering, bool markNumbers, std::vector<std::string_view>& reads) {
   if (!markNumbers) return;
@@ -50,7 +58,7 @@ int32_t ListElements(const AutomationObject& document, const ElementSet& set, st
   const WalkPlan plan{.sources = set.sources, .filter = set.filter, .reads = reads, .end = kEndsAfterLastVisit};
   Walk(document, plan, [&](ElementVisit& visit) {
     for (std::size_t i = 0; i < columns.size() && i < lists.size(); ++i) {
-      if (lists[i] != nullptr) lists[i]->Append(ReadColumn(visit, columns[i]));
+      if (lists[i] != nullptr) AppendColumn(visit, columns[i], *lists[i]);
     }
     if (markNumbers) WriteNumbering(visit, numbering);
     return Visit::kGoOn;

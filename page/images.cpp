@@ -48,7 +48,7 @@ void PageAutomation::ClickImageButtonBySource(TextView fragment) {
 void PageAutomation::ListImageSources(TextList& sources) {
   const WalkPlan plan{.sources = kImageCollection, .filter = std::nullopt, .reads = kSource, .end = kEndsAfterLastVisit};
   Walk(document_, plan, [&](ElementVisit& image) {
-    sources.Append(image.Read("src"));
+    image.AppendRead("src", sources);
     return Visit::kGoOn;
   });
   RemoveRepeats(sources);

@@ -38,7 +38,7 @@ int32_t PageAutomation::ListLinks(TextList* tagNames, TextList* texts, TextList*
   const WalkPlan plan{.sources = kLinks.sources, .filter = std::nullopt, .reads = reads, .end = kEndsAfterLastVisit};
   Walk(document_, plan, [&](ElementVisit& link) {
     for (std::size_t i = 0; i < std::size(lists); ++i) {
-      if (lists[i] != nullptr) lists[i]->Append(link.Read(kListedMembers[i]));
+      if (lists[i] != nullptr) link.AppendRead(kListedMembers[i], *lists[i]);
     }
     if (positions != nullptr) positions->push_back(link.position());
     return Visit::kGoOn;

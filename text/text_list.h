@@ -1,35 +1,89 @@
-// TextList: an ordered sequence of texts numbered from 1, owning its members.
+// TextList: an ordered sequence of texts numbered from 1. Its members may live in storage
+// shared with others: a list filled from the texts of a walk's reply holds that reply's
+// storage once instead of a copy of each text, or a reference to each.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "text/shared_text.h"
 #include "text/text.h"
 
 namespace vesperin {
 
 class TextList {
  public:
+  // Reads the members in order, each as a const Text&.
+  class const_iterator {
+   public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = Text;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Text*;
+    using reference = const Text&;
+
+    const_iterator() = default;
+    reference operator*() const { return **at_; }
+    pointer operator->() const { return *at_; }
+    reference operator[](difference_type n) const { return *at_[n]; }
+    const_iterator& operator++() { return ++at_, *this; }
+    const_iterator operator++(int) { return const_iterator(at_++); }
+    const_iterator& operator--() { return --at_, *this; }
+    const_iterator operator--(int) { return const_iterator(at_--); }
+    const_iterator& operator+=(difference_type n) { return at_ += n, *this; }
+    const_iterator& operator-=(difference_type n) { return at_ -= n, *this; }
+    friend const_iterator operator+(const_iterator i, difference_type n) { return i += n; }
+    friend const_iterator operator+(difference_type n, const_iterator i) { return i += n; }
+    friend const_iterator operator-(const_iterator i, difference_type n) { return i -= n; }
+    friend difference_type operator-(const_iterator a, const_iterator b) { return a.at_ - b.at_; }
+    friend auto operator<=>(const_iterator a, const_iterator b) = default;
+
+   private:
+    friend class TextList;
+    explicit const_iterator(const Text* const* at) : at_(at) {}
+    const Text* const* at_ = nullptr;
+  };
+
   TextList() = default;
 
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
   // 1 <= i <= Count(); callers check the bound.
-  const Text& Item(int32_t i) const { return items_[static_cast<std::size_t>(i - 1)]; }
-  void Append(TextView text) { items_.emplace_back(text); }
-  void Append(Text&& text) { items_.push_back(std::move(text)); }
+  const Text& Item(int32_t i) const { return *items_[static_cast<std::size_t>(i - 1)]; }
+  void Append(TextView text) { AppendOwn(std::make_shared<const Text>(text)); }
+  void Append(Text&& text) { AppendOwn(std::make_shared<const Text>(std::move(text))); }
   void Append(const char* text) { Append(TextView(text)); }
+  // Shares the text's storage; texts appended in a row from one storage hold it once.
+  void Append(const SharedText& text) {
+    Hold(text.storage());
+    items_.push_back(&text.get());
+  }
   // Removes member i and moves the later ones up; does nothing unless 1 <= i <= Count().
   void RemoveAt(int32_t i) {
     if (i >= 1 && i <= Count()) items_.erase(items_.begin() + (i - 1));
   }
 
-  auto begin() const { return items_.begin(); }
-  auto end() const { return items_.end(); }
-  bool operator==(const TextList&) const = default;
+  const_iterator begin() const { return const_iterator(items_.data()); }
+  const_iterator end() const { return const_iterator(items_.data() + items_.size()); }
+  bool operator==(const TextList& other) const { return std::equal(begin(), end(), other.begin(), other.end()); }
 
  private:
-  std::vector<Text> items_;
+  void AppendOwn(std::shared_ptr<const Text> text) {
+    items_.push_back(text.get());
+    holders_.push_back(std::move(text));
+  }
+  void Hold(const std::shared_ptr<const Text>& storage) {
+    const bool sameAsLast = !holders_.empty() && !holders_.back().owner_before(storage) &&
+                            !storage.owner_before(holders_.back());
+    if (!sameAsLast) holders_.push_back(storage);
+  }
+
+  std::vector<const Text*> items_;  // each in storage that a holder keeps
+  std::vector<std::shared_ptr<const Text>> holders_;
 };
 
 }  // namespace vesperin

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "automation/regex_matcher.h"
-#include "automation/shared_text.h"
+#include "text/shared_text.h"
 #include "text/code_page.h"
 
 namespace {

@@ -8,6 +8,8 @@
 //
 //   families_benchmark [--live]     --live: every read a live one (no reading ahead), on the
 //                                   page of 1,000 inputs only
+//   VESPERIN_FAMILIES_REPEATS=N     runs of each operation (9)
+//   VESPERIN_FAMILIES_ONLY=NAME     only the operation NAME, "ListTextBoxes" for example
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -188,8 +190,11 @@ bool MeasurePage(int inputs, WindowHandle control) {
          return std::to_string(page.ListButtons(&lists[0], &lists[1], &lists[2], &lists[3], &lists[4], &lists[5]));
        }, kListButtonsInPage},
   };
+  // VESPERIN_FAMILIES_ONLY names the one operation to measure (for a profile of it alone).
+  const char* only = std::getenv("VESPERIN_FAMILIES_ONLY");
   bool allAgree = true;
   for (const Measured& operation : operations) {
+    if (only != nullptr && std::strcmp(only, operation.name) != 0) continue;
     std::string viaLibrary, inPage;
     const Timing timing = TimePairs([&] { viaLibrary = operation.library(); },
                                     [&] { inPage = host.PageEval(operation.inPage); });

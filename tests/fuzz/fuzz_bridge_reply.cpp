@@ -2,9 +2,12 @@
 // the replies of several steps, a run of items read ahead, or a collection with its first
 // run. The first byte picks which, and the number of steps, or for a run the number of
 // members, whether the length comes first and the number of steps asked to run at its stop.
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "browser/bridge_wire.h"
+#include "text/text_list.h"
 #include "tests/fuzz/fuzz_check.h"
 
 using namespace vesperin;
@@ -35,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (collected->rows) FUZZ_CHECK(collected->rows->valuesAt.size() == collected->rows->present.size());
   }
   ItemsStopReply stop;
-  const auto rows = ParseItems(text, shape, &stop);
+  auto rows = ParseItems(text, shape, &stop);
   // The steps ran at a stop, and each has its reply.
   if (stop.steps) FUZZ_CHECK(rows.has_value() && rows->stopRow >= 0 && stop.steps->size() == stopSteps);
   if (rows) {
@@ -57,6 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (!withLength) FUZZ_CHECK(!rows->length.has_value());
     // A stop's item is the last of its run.
     if (rows->stopRow >= 0) FUZZ_CHECK(rows->stopRow == rows->count - 1);
+    // The run's texts, shared into a list, read the same after the run is gone.
+    TextList shared;
+    std::vector<Text> copies;
+    for (const std::optional<Variant>& value : rows->values) {
+      if (const SharedText* read = value ? std::get_if<SharedText>(&value->value) : nullptr) {
+        shared.Append(*read);
+        copies.push_back(read->get());
+      }
+    }
+    rows.reset();
+    FUZZ_CHECK(std::equal(shared.begin(), shared.end(), copies.begin(), copies.end()));
   }
   return 0;
 }

@@ -24,6 +24,8 @@ class SharedText {
   operator const Text&() const { return *text_; }
   TextView view() const { return *text_; }
   bool SameStorage(const SharedText& other) const { return text_ == other.text_; }
+  // The storage itself, for a holder that keeps texts of one storage together.
+  const std::shared_ptr<const Text>& storage() const { return text_; }
   // The text, taken over without a copy when this is the only holder of storage that it made
   // itself (nothing else can see the storage then), else copied.
   Text Take() && {
