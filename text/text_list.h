@@ -1,6 +1,6 @@
-// TextList: an ordered sequence of texts numbered from 1. Its members may live in storage
-// shared with others: a list filled from the texts of a walk's reply holds that reply's
-// storage once instead of a copy of each text, or a reference to each.
+// TextList: an ordered sequence of texts numbered from 1. A member is its own text, or one
+// in storage shared with others: a list filled from the texts of a walk's reply holds that
+// reply's storage once instead of a copy of each text, or a reference to each.
 #pragma once
 
 #include <algorithm>
@@ -17,6 +17,22 @@
 namespace vesperin {
 
 class TextList {
+  struct Member {
+    Member(const Text* shared, std::unique_ptr<Text> ownText)
+        : text(ownText != nullptr ? ownText.get() : shared), own(std::move(ownText)) {}
+    Member(const Member& other) : Member(other.text, other.own ? std::make_unique<Text>(*other.own) : nullptr) {}
+    Member(Member&&) noexcept = default;
+    Member& operator=(Member other) noexcept {
+      text = other.text;
+      own = std::move(other.own);
+      return *this;
+    }
+    const Text& get() const { return *text; }
+
+    const Text* text;           // the own text, or one in storage a holder keeps
+    std::unique_ptr<Text> own;  // null for a shared one
+  };
+
  public:
   // Reads the members in order, each as a const Text&.
   class const_iterator {
@@ -28,9 +44,9 @@ class TextList {
     using reference = const Text&;
 
     const_iterator() = default;
-    reference operator*() const { return **at_; }
-    pointer operator->() const { return *at_; }
-    reference operator[](difference_type n) const { return *at_[n]; }
+    reference operator*() const { return at_->get(); }
+    pointer operator->() const { return &at_->get(); }
+    reference operator[](difference_type n) const { return at_[n].get(); }
     const_iterator& operator++() { return ++at_, *this; }
     const_iterator operator++(int) { return const_iterator(at_++); }
     const_iterator& operator--() { return --at_, *this; }
@@ -45,24 +61,26 @@ class TextList {
 
    private:
     friend class TextList;
-    explicit const_iterator(const Text* const* at) : at_(at) {}
-    const Text* const* at_ = nullptr;
+    explicit const_iterator(const Member* at) : at_(at) {}
+    const Member* at_ = nullptr;
   };
 
   TextList() = default;
 
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
   // 1 <= i <= Count(); callers check the bound.
-  const Text& Item(int32_t i) const { return *items_[static_cast<std::size_t>(i - 1)]; }
-  void Append(TextView text) { AppendOwn(std::make_shared<const Text>(text)); }
-  void Append(Text&& text) { AppendOwn(std::make_shared<const Text>(std::move(text))); }
+  const Text& Item(int32_t i) const { return items_[static_cast<std::size_t>(i - 1)].get(); }
+  void Append(TextView text) { AppendOwn(std::make_unique<Text>(text)); }
+  void Append(Text&& text) { AppendOwn(std::make_unique<Text>(std::move(text))); }
   void Append(const char* text) { Append(TextView(text)); }
-  // Shares the text's storage; texts appended in a row from one storage hold it once.
+  // Shares the text's storage; texts appended in a row from one storage hold it once. The
+  // storage is held while the list lasts, also after its texts were removed.
   void Append(const SharedText& text) {
     Hold(text.storage());
-    items_.push_back(&text.get());
+    items_.emplace_back(&text.get(), nullptr);
   }
-  // Removes member i and moves the later ones up; does nothing unless 1 <= i <= Count().
+  // Removes member i and moves the later ones up; does nothing unless 1 <= i <= Count(). An
+  // own text goes with it.
   void RemoveAt(int32_t i) {
     if (i >= 1 && i <= Count()) items_.erase(items_.begin() + (i - 1));
   }
@@ -72,17 +90,14 @@ class TextList {
   bool operator==(const TextList& other) const { return std::equal(begin(), end(), other.begin(), other.end()); }
 
  private:
-  void AppendOwn(std::shared_ptr<const Text> text) {
-    items_.push_back(text.get());
-    holders_.push_back(std::move(text));
-  }
+  void AppendOwn(std::unique_ptr<Text> text) { items_.emplace_back(nullptr, std::move(text)); }
   void Hold(const std::shared_ptr<const Text>& storage) {
     const bool sameAsLast = !holders_.empty() && !holders_.back().owner_before(storage) &&
                             !storage.owner_before(holders_.back());
     if (!sameAsLast) holders_.push_back(storage);
   }
 
-  std::vector<const Text*> items_;  // each in storage that a holder keeps
+  std::vector<Member> items_;
   std::vector<std::shared_ptr<const Text>> holders_;
 };
 
