@@ -1,8 +1,8 @@
 #include "browser/bridge_wire.h"
 
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <limits>
 #include <memory>

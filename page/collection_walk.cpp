@@ -333,16 +333,11 @@ class Walker {
   }
 
   void AppendRead(ElementVisit& visit, std::string_view member, TextList& list) {
-    if (const std::optional<Variant>* read = readAhead_->Find(visit.index_, member)) {
-      if (const SharedText* text = *read ? std::get_if<SharedText>(&(*read)->value) : nullptr) {
-        RecordCallSuccess(true);
-        list.Append(*text);
-      } else {
-        list.Append(TextOfResult(*read));
-      }
-      return;
+    if (const SharedText* text = ReadAheadText(visit, member)) {
+      list.Append(*text);
+    } else {
+      list.Append(Read(visit, member));
     }
-    list.Append(GetTextProperty(Element(visit), member));
   }
 
   const AutomationObject& Element(ElementVisit& visit) {
@@ -371,6 +366,14 @@ class Walker {
   }
 
  private:
+  // The text read ahead for member, when the read gave one, recorded as a read of it is.
+  const SharedText* ReadAheadText(ElementVisit& visit, std::string_view member) {
+    const std::optional<Variant>* read = readAhead_->Find(visit.index_, member);
+    const SharedText* text = read != nullptr && *read ? std::get_if<SharedText>(&(*read)->value) : nullptr;
+    if (text != nullptr) RecordCallSuccess(true);
+    return text;
+  }
+
   static bool SameName(std::string_view a, std::string_view lowered) {
     return a.size() == lowered.size() && std::equal(lowered.begin(), lowered.end(), a.begin(), [](char l, char c) {
              return l == ((c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c);

@@ -21,9 +21,9 @@
 
 #include "automation/automation_object.h"
 #include "automation/member_steps.h"
-#include "text/text_list.h"
 #include "page/kind_filter.h"
 #include "text/text.h"
+#include "text/text_list.h"
 
 namespace vesperin {
 
