@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
+#include <string_view>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -46,15 +48,21 @@ class PlaceTaker {
 #ifdef VESPERIN_BLOCK_SCAN
 // The vector units of the machine, read once at start-up rather than behind a guard at every
 // scan: a scan made before (by another start-up initializer) compares one place at a time,
-// with the same result.
+// with the same result. VESPERIN_SCAN_UNITS set to "blocks" keeps the scans to 32 bytes at
+// once, set to "bytes" to one place at a time, so that one machine can try every scan.
 struct VectorUnits {
   bool blocks = false;  // 32 bytes at once
   bool wide = false;    // 64 bytes at once
 };
 const VectorUnits kVectorUnits = [] {
   __builtin_cpu_init();
-  return VectorUnits{__builtin_cpu_supports("avx2") != 0,
-                     __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("avx512bw") != 0};
+  VectorUnits units{__builtin_cpu_supports("avx2") != 0,
+                    __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("avx512bw") != 0};
+  const char* limit = std::getenv("VESPERIN_SCAN_UNITS");
+  const std::string_view given = limit != nullptr ? limit : "";
+  if (given == "blocks") units.wide = false;
+  if (given == "bytes") units = VectorUnits{};
+  return units;
 }();
 
 constexpr std::size_t kBlock = 32;
