@@ -95,7 +95,6 @@ class BridgeSession : public std::enable_shared_from_this<BridgeSession> {
                                     std::span<const Variant> args);
   std::vector<Variant> ItemsArguments(int32_t first, int32_t count, bool withLength, const ItemKind* kind,
                                       const ItemStop* stop, std::span<const std::string_view> members) const;
-  // The element a stop's handle id stands for, in rows read for generation.
   // A handle to the page's value behind ref.
   AutomationObject ObjectOf(const PageRef& ref);
   // The item a run stopped at as a handle, and the results of the steps run on it.

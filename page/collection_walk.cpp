@@ -442,6 +442,12 @@ bool ClickFoundElement(const WalkStop& stop) {
   return true;
 }
 
+std::optional<std::vector<std::optional<Variant>>> RunStepsAtStop(WalkStop& stop, std::span<const MemberStep> steps) {
+  if (stop.position == 0) return std::nullopt;
+  if (stop.atStopResults) return std::move(stop.atStopResults);
+  return RunMemberSteps(stop.element, steps);
+}
+
 AutomationObject TagCollection(const AutomationObject& document, TextView tag) {
   return CallObjectMethod(document, "getElementsByTagName", {tag});
 }

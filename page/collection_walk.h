@@ -137,6 +137,11 @@ bool ReadAheadOn();
 // (whatever the page then makes of the click).
 bool ClickFoundElement(const WalkStop& stop);
 
+// The results of steps on the element a walk stopped at: those that went with the walk's
+// request (the steps given as its end's atStop), else the steps run now; nullopt when the
+// walk stopped at none.
+std::optional<std::vector<std::optional<Variant>>> RunStepsAtStop(WalkStop& stop, std::span<const MemberStep> steps);
+
 // "getElementsByTagName" with tag, on the document.
 AutomationObject TagCollection(const AutomationObject& document, TextView tag);
 // The collection's "length", truncated.

@@ -67,8 +67,8 @@ WalkStop FindByKey(const AutomationObject& document, const ElementSet& set, KeyT
 
 bool ClickByKey(const AutomationObject& document, const ElementSet& set, KeyTests tests, TextView key) {
   static constexpr MemberStep kClick[] = {CallStep("click")};
-  const WalkStop stop = FindByKey(document, set, tests, key, kClick);
-  return stop.atStopResults ? true : ClickFoundElement(stop);
+  WalkStop stop = FindByKey(document, set, tests, key, kClick);
+  return RunStepsAtStop(stop, kClick).has_value();
 }
 
 WalkStop FindByIndex(const AutomationObject& document, const ElementSet& set, int32_t index) {

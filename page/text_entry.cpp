@@ -70,10 +70,8 @@ bool FillTextEntry(PageAutomation& page, const TextEntryFamily& family, TextView
   steps.push_back(TypeStep("value", typedValue));
   if (asUser) AppendFireEvent(steps, clickEvent);
   WalkStop target = FindByKey(page.document(), family.elements, kNameIdPosition, key, steps);
-  if (target.position == 0) return false;
-  const std::vector<std::optional<Variant>> done =
-      target.atStopResults ? std::move(*target.atStopResults) : RunMemberSteps(target.element, steps);
-  return done[typing].has_value();
+  const std::optional<std::vector<std::optional<Variant>>> done = RunStepsAtStop(target, steps);
+  return done && (*done)[typing].has_value();
 }
 
 Text TextEntryValue(const AutomationObject& document, const TextEntryFamily& family, TextView key) {
